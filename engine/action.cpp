@@ -1,0 +1,347 @@
+#include "engine/action.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/node.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+
+namespace ve {
+namespace {
+// Frame steps of 1/60 s add up with rounding; an action of 0.1 s must end on its 6th frame.
+constexpr double kEps = 1e-5;
+}  // namespace
+
+void FiniteTimeAction::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    elapsed_ = 0;
+}
+
+void FiniteTimeAction::step(float dt) {
+    elapsed_ += dt;
+    float t = duration_ <= 0 ? 1.f : float(std::min(1.0, std::max(0.0, elapsed_ / duration_)));
+    if (elapsed_ + kEps >= duration_) t = 1.f;
+    update(t);
+}
+
+bool FiniteTimeAction::isDone() const { return elapsed_ + kEps >= duration_; }
+
+MoveTo* MoveTo::create(float d, Vec2 to) { return makeAutoreleased<MoveTo>(d, to); }
+void MoveTo::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    from_ = t->getPosition();
+}
+void MoveTo::update(float t) {
+    if (target_) target_->setPosition(from_ + (to_ - from_) * t);
+}
+
+MoveBy* MoveBy::create(float d, Vec2 delta) { return makeAutoreleased<MoveBy>(d, delta); }
+void MoveBy::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    from_ = t->getPosition();
+}
+void MoveBy::update(float t) {
+    if (target_) target_->setPosition(from_ + delta_ * t);
+}
+
+ScaleTo* ScaleTo::create(float d, float sx, float sy) { return makeAutoreleased<ScaleTo>(d, sx, sy); }
+void ScaleTo::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    fromX_ = t->getScaleX();
+    fromY_ = t->getScaleY();
+}
+void ScaleTo::update(float t) {
+    if (!target_) return;
+    target_->setScaleX(fromX_ + (toX_ - fromX_) * t);
+    target_->setScaleY(fromY_ + (toY_ - fromY_) * t);
+}
+
+RotateTo* RotateTo::create(float d, float a) { return makeAutoreleased<RotateTo>(d, a); }
+void RotateTo::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    start_ = t->getRotation();
+    start_ = start_ > 0 ? std::fmod(start_, 360.f) : std::fmod(start_, -360.f);
+    diff_ = dst_ - start_;
+    if (diff_ > 180) diff_ -= 360;
+    if (diff_ < -180) diff_ += 360;
+}
+void RotateTo::update(float t) {
+    if (target_) target_->setRotation(start_ + diff_ * t);
+}
+
+RotateBy* RotateBy::create(float d, float a) { return makeAutoreleased<RotateBy>(d, a); }
+void RotateBy::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    start_ = t->getRotation();
+}
+void RotateBy::update(float t) {
+    if (target_) target_->setRotation(start_ + delta_ * t);
+}
+
+FadeTo* FadeTo::create(float d, uint8_t o) { return makeAutoreleased<FadeTo>(d, o); }
+void FadeTo::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    from_ = t->getOpacity();
+}
+void FadeTo::update(float t) {
+    if (target_) target_->setOpacity(uint8_t(std::lround(from_ + (float(to_) - from_) * t)));
+}
+
+DelayTime* DelayTime::create(float d) { return makeAutoreleased<DelayTime>(d); }
+
+CallFunc* CallFunc::create(std::function<void()> fn) { return makeAutoreleased<CallFunc>(std::move(fn)); }
+void CallFunc::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    called_ = false;
+}
+void CallFunc::update(float) {
+    if (called_) return;
+    called_ = true;
+    if (fn_) fn_();
+}
+
+Show* Show::create() { return makeAutoreleased<Show>(); }
+void Show::update(float) { if (target_) target_->setVisible(true); }
+Hide* Hide::create() { return makeAutoreleased<Hide>(); }
+void Hide::update(float) { if (target_) target_->setVisible(false); }
+
+Animation* Animation::create(float d) { return makeAutoreleased<Animation>(d); }
+void Animation::addFrameWithFileName(const char* file) { addFrame(TextureCache::instance().addImage(file)); }
+void Animation::addFrame(Texture2D* tex) { if (tex) frames_.emplace_back(tex); }
+
+Animate* Animate::create(Animation* a) { return makeAutoreleased<Animate>(a); }
+Animate::Animate(Animation* a) : FiniteTimeAction(a ? a->delayPerFrame() * float(a->frames().size()) : 0), animation_(a) {}
+void Animate::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    shown_ = -1;
+}
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (!sprite || !animation_ || animation_->frames().empty()) return;
+    int n = int(animation_->frames().size());
+    // Frame i is due from i * delay; compare in elapsed time to avoid float drift at the edges.
+    int idx = t >= 1.f ? n - 1 : int(std::floor((elapsed_ + kEps) / animation_->delayPerFrame()));
+    idx = std::clamp(idx, 0, n - 1);
+    if (idx != shown_) {
+        shown_ = idx;
+        sprite->setDisplayFrame(animation_->frames()[size_t(idx)].get());
+    }
+}
+
+Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> a) {
+    return create(std::vector<FiniteTimeAction*>(a));
+}
+Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& a) { return makeAutoreleased<Sequence>(a); }
+Sequence::Sequence(const std::vector<FiniteTimeAction*>& a) : FiniteTimeAction(0) {
+    for (auto* x : a)
+        if (x) {
+            actions_.emplace_back(x);
+            duration_ += x->duration();
+        }
+}
+void Sequence::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    current_ = 0;
+    currentStarted_ = false;
+}
+void Sequence::stop() {
+    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    FiniteTimeAction::stop();
+}
+void Sequence::update(float t) {
+    // Walk the children by elapsed time: finish each one whose slot has passed, then drive the
+    // current one. Instant children run when their moment is reached.
+    double now = t >= 1.f ? duration_ : double(t) * duration_;
+    double offset = 0;
+    for (size_t i = 0; i < current_; ++i) offset += actions_[i]->duration();
+    while (current_ < actions_.size() && target_) {
+        FiniteTimeAction* a = actions_[current_].get();
+        if (!currentStarted_) {
+            a->startWithTarget(target_);
+            currentStarted_ = true;
+        }
+        double local = now - offset;
+        if (local + kEps >= a->duration()) {
+            a->update(1.f);
+            a->stop();
+            offset += a->duration();
+            ++current_;
+            currentStarted_ = false;
+            continue;
+        }
+        a->update(a->duration() > 0 ? float(local / a->duration()) : 1.f);
+        break;
+    }
+}
+
+Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> a) {
+    return makeAutoreleased<Spawn>(std::vector<FiniteTimeAction*>(a));
+}
+Spawn::Spawn(const std::vector<FiniteTimeAction*>& a) : FiniteTimeAction(0) {
+    for (auto* x : a)
+        if (x) {
+            actions_.emplace_back(x);
+            duration_ = std::max(duration_, x->duration());
+        }
+}
+void Spawn::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    for (auto& a : actions_) a->startWithTarget(t);
+}
+void Spawn::stop() {
+    for (auto& a : actions_) a->stop();
+    FiniteTimeAction::stop();
+}
+void Spawn::update(float t) {
+    double now = t >= 1.f ? duration_ : double(t) * duration_;
+    for (auto& a : actions_)
+        a->update(a->duration() <= 0 ? 1.f : float(std::min(1.0, now / a->duration())));
+}
+
+Repeat* Repeat::create(FiniteTimeAction* a, unsigned times) { return makeAutoreleased<Repeat>(a, times); }
+Repeat::Repeat(FiniteTimeAction* a, unsigned times)
+    : FiniteTimeAction(a ? a->duration() * float(times) : 0), inner_(a), times_(times) {}
+void Repeat::startWithTarget(Node* t) {
+    FiniteTimeAction::startWithTarget(t);
+    done_ = 0;
+    if (inner_ && times_) inner_->startWithTarget(t);
+}
+void Repeat::stop() {
+    if (inner_ && done_ < times_) inner_->stop();
+    FiniteTimeAction::stop();
+}
+void Repeat::update(float t) {
+    if (!inner_ || !times_ || !target_) return;
+    double now = t >= 1.f ? duration_ : double(t) * duration_;
+    double d = inner_->duration();
+    while (done_ < times_) {
+        double local = now - d * done_;
+        if (local + kEps >= d) {
+            inner_->update(1.f);
+            inner_->stop();
+            ++done_;
+            if (done_ < times_) inner_->startWithTarget(target_);
+            continue;
+        }
+        inner_->update(d > 0 ? float(local / d) : 1.f);
+        break;
+    }
+}
+
+RepeatForever* RepeatForever::create(FiniteTimeAction* a) { return makeAutoreleased<RepeatForever>(a); }
+void RepeatForever::startWithTarget(Node* t) {
+    Action::startWithTarget(t);
+    elapsed_ = 0;
+    if (inner_) inner_->startWithTarget(t);
+}
+void RepeatForever::stop() {
+    if (inner_) inner_->stop();
+    Action::stop();
+}
+void RepeatForever::step(float dt) {
+    if (!inner_ || !target_) return;
+    double d = inner_->duration();
+    if (d <= 0) {  // an instant body would spin forever within one frame; run it once a frame
+        inner_->update(1.f);
+        inner_->startWithTarget(target_);
+        return;
+    }
+    elapsed_ += dt;
+    while (elapsed_ + kEps >= d && target_) {
+        inner_->update(1.f);
+        inner_->stop();
+        elapsed_ -= d;
+        if (elapsed_ < 0) elapsed_ = 0;
+        inner_->startWithTarget(target_);
+    }
+    inner_->update(float(elapsed_ / d));
+}
+
+// --- ActionManager -----------------------------------------------------------------------------
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    auto e = std::make_unique<Entry>();
+    e->action = action;
+    e->target = target;
+    e->paused = paused;
+    entries_.push_back(std::move(e));
+    action->startWithTarget(target);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    for (auto& e : entries_)
+        if (e->target == target && !e->dead) {
+            e->dead = true;
+            e->action->stop();
+        }
+    compact();
+}
+
+void ActionManager::removeAction(Action* a) {
+    for (auto& e : entries_)
+        if (e->action.get() == a && !e->dead) {
+            e->dead = true;
+            e->action->stop();
+        }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    for (auto& e : entries_)
+        if (e->target == target && !e->dead && e->action->tag() == tag) {
+            e->dead = true;
+            e->action->stop();
+            break;
+        }
+    compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, Node* target) const {
+    for (auto& e : entries_)
+        if (e->target == target && !e->dead && e->action->tag() == tag) return e->action.get();
+    return nullptr;
+}
+
+unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+    return unsigned(std::count_if(entries_.begin(), entries_.end(),
+                                  [&](auto& e) { return e->target == target && !e->dead; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    for (auto& e : entries_) if (e->target == target) e->paused = true;
+}
+void ActionManager::resumeTarget(Node* target) {
+    for (auto& e : entries_) if (e->target == target) e->paused = false;
+}
+
+size_t ActionManager::size() const {
+    return size_t(std::count_if(entries_.begin(), entries_.end(), [](auto& e) { return !e->dead; }));
+}
+
+void ActionManager::compact() {
+    if (iterating_) return;
+    std::erase_if(entries_, [](auto& e) { return e->dead; });
+}
+
+void ActionManager::update(float dt) {
+    ++iterating_;
+    size_t n = entries_.size();  // actions added during this pass start next frame
+    for (size_t i = 0; i < n; ++i) {
+        Entry* e = entries_[i].get();
+        if (e->dead || e->paused) continue;
+        RefPtr<Node> keepTarget(e->target);
+        RefPtr<Action> keep(e->action);
+        e = entries_[i].get();
+        e->action->step(dt);
+        if (!e->dead && e->action->isDone()) {
+            e->dead = true;
+            e->action->stop();
+        }
+    }
+    --iterating_;
+    compact();
+}
+
+}  // namespace ve

@@ -1,0 +1,162 @@
+#include "engine/director.h"
+
+#include "engine/layer.h"
+#include "engine/render_queue.h"
+
+namespace ve {
+
+Director& Director::instance() {
+    static Director* d = new Director();  // outlives every node at exit
+    return *d;
+}
+
+void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy) { designSize_ = {w, h}; }
+
+Vec2 Director::convertToGL(Vec2 view) const {
+    Size win = getWinSize();
+    float sx = frameSize_.width > 0 ? frameSize_.width / win.width : 1.f;
+    float sy = frameSize_.height > 0 ? frameSize_.height / win.height : 1.f;
+    return {view.x / sx, win.height - view.y / sy};
+}
+
+Vec2 Director::convertToUI(Vec2 gl) const {
+    Size win = getWinSize();
+    float sx = frameSize_.width > 0 ? frameSize_.width / win.width : 1.f;
+    float sy = frameSize_.height > 0 ? frameSize_.height / win.height : 1.f;
+    return {gl.x * sx, (win.height - gl.y) * sy};
+}
+
+void Director::runWithScene(Scene* s) { replaceScene(s); }
+
+void Director::replaceScene(Scene* s) {
+    if (s) next_ = s;
+}
+
+Layer* Director::getRunningLayer() const {
+    if (!running_) return nullptr;
+    for (Node* c : running_->getChildren())
+        if (auto* l = dynamic_cast<Layer*>(c)) return l;
+    return nullptr;
+}
+
+void Director::swapScene() {
+    if (!next_) return;
+    RefPtr<Scene> old = running_;
+    running_ = next_;
+    next_.reset();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    old.reset();
+    running_->onEnter();
+    running_->onEnterTransitionDidFinish();
+}
+
+void Director::queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> t) {
+    Input in{false, {phase, std::move(t)}};
+    input_.push_back(std::move(in));
+}
+
+void Director::queueBackKey() { input_.push_back(Input{true, {}}); }
+
+void Director::dispatchBackKey() {
+    if (!running_) return;
+    // Every running layer with back-key input on, in tree order.
+    std::vector<RefPtr<Layer>> layers;
+    std::vector<Node*> stack{running_.get()};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* l = dynamic_cast<Layer*>(n); l && l->isKeypadEnabled()) layers.emplace_back(l);
+        const auto& kids = n->getChildren();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    for (auto& l : layers)
+        if (l->isRunning()) l->keyBackClicked();
+}
+
+void Director::dispatchInput() {
+    while (!input_.empty()) {
+        Input in = std::move(input_.front());
+        input_.pop_front();
+        if (in.back) {
+            dispatchBackKey();
+            continue;
+        }
+        TouchSet set;
+        std::vector<std::unique_ptr<Touch>> finished;
+        for (auto& [id, view] : in.touch.touches) {
+            auto it = liveTouches_.find(id);
+            if (in.touch.phase == TouchPhase::Began) {
+                // A begin for an id still live means its end was lost; start it afresh.
+                if (it != liveTouches_.end()) touches_.forgetTouch(it->second.get());
+                liveTouches_[id] = std::make_unique<Touch>(id, view);
+                set.push_back(liveTouches_[id].get());
+            } else {
+                if (it == liveTouches_.end()) continue;  // a move or end of a touch never begun
+                it->second->setViewLocation(view);
+                set.push_back(it->second.get());
+                if (in.touch.phase == TouchPhase::Ended || in.touch.phase == TouchPhase::Cancelled) {
+                    finished.push_back(std::move(it->second));
+                    liveTouches_.erase(it);
+                }
+            }
+        }
+        touches_.dispatch(in.touch.phase, set);
+        for (auto& t : finished) touches_.forgetTouch(t.get());
+    }
+}
+
+void Director::drawScene() {
+    RenderQueue q;
+    if (running_) running_->visit(q, Affine::identity());
+    stats_.quads = unsigned(q.quads().size());
+    stats_.drawCalls = q.drawCalls();
+    stats_.pixels = q.coveredPixels(getWinSize());
+    if (renderer_) renderer_->drawFrame(q);
+}
+
+void Director::mainLoop(float dt) {
+    dispatchInput();
+    if (!stopped_) {
+        time_ += dt;
+        actions_.update(dt);
+        scheduler_.update(dt);
+        std::vector<std::function<void()>> hooks;
+        for (auto& [k, fn] : hooks_) hooks.push_back(fn);
+        for (auto& fn : hooks) fn();
+    }
+    swapScene();
+    if (!stopped_) {
+        drawScene();
+        ++frames_;
+    }
+    AutoreleasePool::instance().drain();
+}
+
+void Director::reset() {
+    input_.clear();
+    liveTouches_.clear();
+    next_.reset();
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        running_.reset();
+    }
+    AutoreleasePool::instance().drain();
+    touches_.removeAllDelegates();
+    hooks_.clear();
+    designSize_ = {};
+    frameSize_ = {768, 1024};
+    interval_ = 1.0 / 60;
+    time_ = 0;
+    frames_ = 0;
+    stopped_ = false;
+    depthTest_ = true;
+    displayStats_ = false;
+    glDefaultsResets_ = 0;
+    stats_ = {};
+}
+
+}  // namespace ve

@@ -1,0 +1,130 @@
+// The director owns the running scene and the frame loop. Frame order:
+//   input events -> scheduler (actions, then per-frame updates, then timers; HTTP responses are
+//   delivered here too) -> pending scene swap -> draw -> drain the autorelease pool.
+// A replaceScene() therefore takes effect after the current dispatch and the scheduler pass, and
+// the old scene still receives the rest of the touch being dispatched.
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "engine/action.h"
+#include "engine/base.h"
+#include "engine/ref.h"
+#include "engine/scheduler.h"
+#include "engine/touch.h"
+
+namespace ve {
+
+class Scene;
+class Layer;
+class RenderQueue;
+
+enum class ResolutionPolicy { ExactFit };
+
+// What draws a frame. The headless null renderer only counts; the GLES2 renderer draws.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Called once per drawn frame with the queue of the running scene.
+    virtual void drawFrame(const RenderQueue& q) = 0;
+    // The GL context was re-created: rebuild every GPU object.
+    virtual void reloadAll() {}
+};
+
+struct FrameStats {
+    unsigned drawCalls = 0, quads = 0;
+    double pixels = 0;
+};
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- resolution ---------------------------------------------------------------------------
+    void setFrameSize(Size s) { frameSize_ = s; }
+    Size getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
+    // Under exact fit the window size is always the design size.
+    Size getWinSize() const { return designSize_.width > 0 ? designSize_ : frameSize_; }
+    // View coordinates (pixels of the surface, y down) to scene coordinates (design units, y up).
+    Vec2 convertToGL(Vec2 view) const;
+    Vec2 convertToUI(Vec2 gl) const;
+
+    // --- scenes -------------------------------------------------------------------------------
+    void runWithScene(Scene* s);
+    void replaceScene(Scene* s);
+    Scene* getRunningScene() const { return running_.get(); }
+    // The first child of the running scene that is a Layer (the scene's game layer), if any.
+    Layer* getRunningLayer() const;
+    bool hasPendingScene() const { return static_cast<bool>(next_); }
+
+    // --- frame loop -----------------------------------------------------------------------------
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    void stopAnimation() { stopped_ = true; }
+    void startAnimation() { stopped_ = false; }
+    bool isAnimationStopped() const { return stopped_; }
+    void setDepthTest(bool on) { depthTest_ = on; }
+    bool isDepthTest() const { return depthTest_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    // Resets the GL defaults after a context loss (blend, depth state); kept for the backends.
+    void setGLDefaultValues() { ++glDefaultsResets_; }
+    unsigned glDefaultsResets() const { return glDefaultsResets_; }
+
+    // One frame that advances the clock by dt. Input queued since the last frame is dispatched
+    // first. While the animation is stopped, input is still delivered but time does not advance
+    // and nothing is drawn.
+    void mainLoop(float dt);
+    unsigned long frameCount() const { return frames_; }
+    double totalTime() const { return time_; }
+
+    // --- input (queued; dispatched at the start of the next frame) -------------------------
+    struct TouchEvent { TouchPhase phase; std::vector<std::pair<int, Vec2>> touches; };
+    void queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> touchesInView);
+    void queueBackKey();
+    // Delivers queued input now (mainLoop does this first).
+    void dispatchInput();
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+    TouchDispatcher& touchDispatcher() { return touches_; }
+
+    void setRenderer(Renderer* r) { renderer_ = r; }
+    Renderer* renderer() const { return renderer_; }
+    const FrameStats& lastFrameStats() const { return stats_; }
+    void setLastFrameStats(const FrameStats& s) { stats_ = s; }
+
+    // Hooks run during the scheduler phase of every frame (the HTTP client's delivery).
+    void addFrameHook(const void* owner, std::function<void()> fn) { hooks_[owner] = std::move(fn); }
+    void removeFrameHook(const void* owner) { hooks_.erase(owner); }
+
+    // Back to a fresh process state: no scene, nothing queued, all handlers and timers gone.
+    void reset();
+
+private:
+    Director() = default;
+    void swapScene();
+    void drawScene();
+    void dispatchBackKey();
+
+    Size frameSize_{768, 1024}, designSize_;
+    RefPtr<Scene> running_, next_;
+    double interval_ = 1.0 / 60, time_ = 0;
+    unsigned long frames_ = 0;
+    bool stopped_ = false, depthTest_ = true, displayStats_ = false;
+    unsigned glDefaultsResets_ = 0;
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touches_;
+    Renderer* renderer_ = nullptr;
+    FrameStats stats_;
+    std::map<const void*, std::function<void()>> hooks_;
+    struct Input { bool back; TouchEvent touch; };
+    std::deque<Input> input_;
+    std::map<int, std::unique_ptr<Touch>> liveTouches_;
+};
+
+}  // namespace ve

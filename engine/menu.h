@@ -1,0 +1,108 @@
+// Menus and menu items. A Menu is a layer holding items; it registers as a targeted handler at
+// priority -128 and swallows. It claims a touch that begins on a visible, enabled item of a
+// visible, enabled menu whose ancestors are all visible (items are hit-tested in their own space).
+// While tracking, the item under the finger is the selected one; on end the item still under the
+// finger is activated. Disabled and hidden items are never hit.
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/layer.h"
+#include "engine/sprite.h"
+
+namespace ve {
+
+class MenuItem : public Node {
+public:
+    VE_CREATABLE
+    using Callback = std::function<void(Ref* sender)>;
+    static MenuItem* create(Callback cb);
+    const char* typeName() const override { return "MenuItem"; }
+    void setCallback(Callback cb) { callback_ = std::move(cb); }
+    virtual void activate();
+    virtual void selected() { selected_ = true; }
+    virtual void unselected() { selected_ = false; }
+    bool isSelected() const { return selected_; }
+    virtual void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    Rect rect() const;  // bounding box in the parent's space
+    // Picture shown in the dump ("" for plain items).
+    virtual std::string pictureName() const { return ""; }
+
+protected:
+    explicit MenuItem(Callback cb);
+    Callback callback_;
+    bool selected_ = false, enabled_ = true;
+};
+
+// An item drawn by a normal, a selected and an optional disabled image (each a node, usually a
+// Sprite). Its content size is the normal image's size.
+class MenuItemImage : public MenuItem {
+public:
+    VE_CREATABLE
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback cb = nullptr);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+                                 const std::string& disabled, Callback cb);
+    static MenuItemImage* createWithSprites(Node* normal, Node* selected, Node* disabled, Callback cb);
+    const char* typeName() const override { return "MenuItem"; }
+
+    void setNormalImage(Node* n);
+    void setSelectedImage(Node* n);
+    void setDisabledImage(Node* n);
+    Node* getNormalImage() const { return normal_; }
+    Node* getSelectedImage() const { return selected_img_; }
+    Node* getDisabledImage() const { return disabled_; }
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool e) override;
+    std::string pictureName() const override;
+
+private:
+    explicit MenuItemImage(Callback cb) : MenuItem(std::move(cb)) {}
+    void updateImagesVisibility();
+    Node *normal_ = nullptr, *selected_img_ = nullptr, *disabled_ = nullptr;
+};
+
+class Menu : public Layer {
+public:
+    VE_CREATABLE
+    static Menu* create();
+    static Menu* create(std::initializer_list<MenuItem*> items);
+    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    const char* typeName() const override { return "Menu"; }
+    bool initWithArray(const std::vector<MenuItem*>& items);
+
+    void addChild(Node* child, int z, int tag) override;
+    using Node::addChild;
+
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+
+    void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
+    void alignItemsVerticallyWithPadding(float padding);
+    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
+    void alignItemsHorizontallyWithPadding(float padding);
+
+    void registerWithTouchDispatcher() override;
+    void unregisterWithTouchDispatcher() override;
+    bool ccTouchBegan(Touch* t) override;
+    void ccTouchMoved(Touch* t) override;
+    void ccTouchEnded(Touch* t) override;
+    void ccTouchCancelled(Touch* t) override;
+    void onExit() override;
+
+    MenuItem* itemForTouch(Touch* t) const;
+    MenuItem* selectedItem() const { return selectedItem_; }
+    std::vector<MenuItem*> items() const;
+
+public:
+    Menu() = default;
+
+protected:
+    MenuItem* itemAt(Vec2 world) const;
+    bool enabled_ = true, tracking_ = false;
+    MenuItem* selectedItem_ = nullptr;
+};
+
+}  // namespace ve

@@ -1,0 +1,98 @@
+// Pictures. The texture cache loads a picture once per file name and shares it. The size comes
+// from the file's PNG header when the file exists and is sound, else from the stand-in manifest,
+// else a small default, so content sizes and hit tests are right without a GPU. Decoding pixels
+// is left to an ImageDecoder installed by the rendering backend; a missing or unreadable picture
+// becomes a stand-in with one log line naming the file.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base.h"
+#include "engine/ref.h"
+
+namespace ve {
+
+// RGBA8, premultiplied alpha, rows top to bottom.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class Texture2D : public Ref {
+public:
+    VE_CREATABLE
+    static Texture2D* create(std::string name, int w, int h);
+    const std::string& name() const { return name_; }
+    int pixelsWide() const { return w_; }
+    int pixelsHigh() const { return h_; }
+    Size getContentSize() const { return Size(float(w_), float(h_)); }
+    // True when the file was missing or unreadable and a stand-in is drawn instead.
+    bool isStandIn() const { return standIn_; }
+    void setStandIn(bool s) { standIn_ = s; }
+    const std::string& path() const { return path_; }
+    void setPath(std::string p) { path_ = std::move(p); }
+
+    // CPU pixels, decoded (or drawn, for a stand-in) on first use.
+    const Image& image();
+    void setImage(Image img) { image_ = std::make_shared<Image>(std::move(img)); }
+    bool hasImage() const { return image_ != nullptr; }
+
+    // Backend's GPU object; 0 = not uploaded. Cleared by the backend after a context loss.
+    uint32_t gpuHandle = 0;
+    // Bumped whenever the pixels change, so backends re-upload.
+    uint32_t generation = 0;
+
+private:
+    Texture2D(std::string n, int w, int h) : name_(std::move(n)), w_(w), h_(h) {}
+    std::string name_, path_;
+    int w_, h_;
+    bool standIn_ = false;
+    std::shared_ptr<Image> image_;
+};
+
+// Filled in by the rendering backend: decode a file into pixels, or draw a stand-in picture.
+struct ImageProvider {
+    // Returns false for an unreadable file (the cache then falls back to the stand-in).
+    std::function<bool(const std::string& path, Image& out)> decode;
+    std::function<Image(const std::string& name, int w, int h)> drawStandIn;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+
+    // Folders searched in order for picture files (the first with the file wins).
+    void setSearchPaths(std::vector<std::string> dirs) { dirs_ = std::move(dirs); }
+    void addSearchPath(const std::string& dir) { dirs_.push_back(dir); }
+    const std::vector<std::string>& searchPaths() const { return dirs_; }
+    std::string fullPathFor(const std::string& name) const;
+
+    Texture2D* addImage(const std::string& name);
+    Texture2D* textureForKey(const std::string& name) const;
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+    std::vector<Texture2D*> all() const;
+
+    void setImageProvider(ImageProvider p) { provider_ = std::move(p); }
+    const ImageProvider& imageProvider() const { return provider_; }
+
+    // Largest picture side accepted from a file header; larger claims are treated as broken.
+    static constexpr int kMaxSide = 8192;
+    static constexpr int kDefaultSide = 64;
+
+private:
+    std::vector<std::string> dirs_;
+    std::map<std::string, RefPtr<Texture2D>> textures_;
+    ImageProvider provider_;
+};
+
+// Reads the width and height from a PNG file's header; false if the file is missing, too short,
+// has a wrong signature or claims a size of 0 or beyond TextureCache::kMaxSide.
+bool readPngSize(const std::string& path, int& w, int& h, std::string* why = nullptr);
+
+}  // namespace ve

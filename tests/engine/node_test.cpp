@@ -1,0 +1,168 @@
+// Transforms, bounding boxes, draw order, menu alignment and ownership.
+#include <cmath>
+
+#include "engine/menu.h"
+#include "engine/render_queue.h"
+#include "engine/sprite.h"
+#include "engine/standins.h"
+#include "fixture.h"
+
+using namespace ve;
+
+namespace {
+
+class NodeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StandInManifest::instance().parse("box100x50.png 100x50\nbox40.png 40x40\nbox80x20.png 80x20\n", "test");
+    }
+};
+
+void expectRect(const Rect& r, float x, float y, float w, float h, const char* what) {
+    EXPECT_NEAR(r.minX(), x, 1e-3) << what;
+    EXPECT_NEAR(r.minY(), y, 1e-3) << what;
+    EXPECT_NEAR(r.size.width, w, 1e-3) << what;
+    EXPECT_NEAR(r.size.height, h, 1e-3) << what;
+}
+
+TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
+    struct Case { const char* what; Vec2 anchor; float sx, sy, rot; Rect expect; };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, 1, 1, 0, Rect(150, 175, 100, 50)},
+        {"bottom-left anchor", {0, 0}, 1, 1, 0, Rect(200, 200, 100, 50)},
+        {"top-right anchor", {1, 1}, 1, 1, 0, Rect(100, 150, 100, 50)},
+        {"scaled x2, y0.5", {0.5f, 0.5f}, 2, 0.5f, 0, Rect(100, 187.5f, 200, 25)},
+        {"rotated 90", {0.5f, 0.5f}, 1, 1, 90, Rect(175, 150, 50, 100)},
+        {"rotated 90 around corner", {0, 0}, 1, 1, 90, Rect(200, 100, 50, 100)},  // clockwise: content goes down
+        {"negative scale", {0.5f, 0.5f}, -1, 1, 0, Rect(150, 175, 100, 50)},
+    };
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::create("box100x50.png");
+        s->setPosition(200, 200);
+        s->setAnchorPoint(c.anchor);
+        s->setScaleX(c.sx);
+        s->setScaleY(c.sy);
+        s->setRotation(c.rot);
+        expectRect(s->boundingBox(), c.expect.minX(), c.expect.minY(), c.expect.size.width, c.expect.size.height, c.what);
+    }
+}
+
+TEST_F(NodeTest, HiddenNodesKeepTheirBoundingBoxAndWorldConversionsRoundTrip) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 50);
+    parent->setScale(2);
+    Sprite* s = Sprite::create("box40.png");
+    s->setPosition(10, 10);
+    parent->addChild(s);
+    s->setVisible(false);
+    expectRect(s->boundingBox(), -10, -10, 40, 40, "hidden sprite");
+    expectRect(s->worldBoundingBox(), 80, 30, 80, 80, "world box under a scaled parent");
+    Vec2 w = s->convertToWorldSpace({20, 20});
+    EXPECT_NEAR(w.x, 120, 1e-4);
+    EXPECT_NEAR(w.y, 70, 1e-4);
+    Vec2 back = s->convertToNodeSpace(w);
+    EXPECT_NEAR(back.x, 20, 1e-4);
+    EXPECT_NEAR(back.y, 20, 1e-4);
+}
+
+TEST_F(NodeTest, ChildrenDrawInZThenArrivalOrderAndHiddenSubtreesDrawNothing) {
+    Scene* scene = Scene::create();
+    Sprite* a = Sprite::create("box40.png");
+    Sprite* b = Sprite::create("box40.png");
+    Sprite* c = Sprite::create("box40.png");
+    Sprite* d = Sprite::create("box40.png");
+    Sprite* hiddenParent = Sprite::create("box40.png");
+    Sprite* underHidden = Sprite::create("box40.png");
+    scene->addChild(a, 5);
+    scene->addChild(b, -1);
+    scene->addChild(c, 5);
+    scene->addChild(d, 0);
+    scene->addChild(hiddenParent, 1);
+    hiddenParent->addChild(underHidden);
+    hiddenParent->setVisible(false);
+    RenderQueue q;
+    scene->visit(q, Affine::identity());
+    std::vector<const Node*> order;
+    for (auto& quad : q.quads()) order.push_back(quad.node);
+    EXPECT_EQ(order, (std::vector<const Node*>{b, d, a, c}));
+    scene->reorderChild(a, 5);  // re-arrival: now after c
+    q.clear();
+    scene->visit(q, Affine::identity());
+    EXPECT_EQ(q.quads().back().node, a);
+}
+
+TEST_F(NodeTest, TagsLookupAndRemoval) {
+    Node* n = Node::create();
+    Sprite* s = Sprite::create("box40.png");
+    n->addChild(s, 0, 77);
+    EXPECT_EQ(n->getChildByTag(77), s);
+    n->removeChildByTag(77);
+    EXPECT_EQ(n->getChildByTag(77), nullptr);
+    EXPECT_TRUE(n->getChildren().empty());
+}
+
+TEST_F(NodeTest, AlignItemsPlacesUnequalItemsCentredWithPadding) {
+    auto* a = MenuItemImage::create("box100x50.png", "box100x50.png");
+    auto* b = MenuItemImage::create("box40.png", "box40.png");
+    auto* c = MenuItemImage::create("box80x20.png", "box80x20.png");
+    b->setScale(0.5f);  // scaled width 20
+    Menu* m = Menu::create({a, b, c});
+    // Total width 100 + 20 + 80 + 2 * 10 = 220, from -110.
+    m->alignItemsHorizontallyWithPadding(10);
+    EXPECT_FLOAT_EQ(a->getPositionX(), -60);
+    EXPECT_FLOAT_EQ(b->getPositionX(), 10);
+    EXPECT_FLOAT_EQ(c->getPositionX(), 70);
+    EXPECT_FLOAT_EQ(a->getPositionY(), 0);
+    // Total height 50 + 20 + 20 + 2 * 5 = 100, top to bottom from +50.
+    m->alignItemsVerticallyWithPadding(5);
+    EXPECT_FLOAT_EQ(a->getPositionY(), 25);
+    EXPECT_FLOAT_EQ(b->getPositionY(), -15);
+    EXPECT_FLOAT_EQ(c->getPositionY(), -40);
+    EXPECT_FLOAT_EQ(c->getPositionX(), 0);
+}
+
+TEST_F(NodeTest, MenuItemImagesCanBeReplacedAndKeepTheSize) {
+    auto* item = MenuItemImage::create("box100x50.png", "box100x50.png");
+    item->setNormalImage(Sprite::create("box40.png"));
+    EXPECT_EQ(item->pictureName(), "box40.png");
+    EXPECT_EQ(item->getContentSize(), Size(40, 40));
+}
+
+TEST_F(NodeTest, SpriteTextureSwapKeepsRectButDisplayFrameResizes) {
+    Sprite* s = Sprite::create("box100x50.png");
+    s->setTexture(TextureCache::instance().addImage("box40.png"));
+    EXPECT_EQ(s->getContentSize(), Size(100, 50));
+    EXPECT_EQ(s->pictureName(), "box40.png");
+    s->setDisplayFrame(TextureCache::instance().addImage("box80x20.png"));
+    EXPECT_EQ(s->getContentSize(), Size(80, 20));
+}
+
+TEST_F(NodeTest, NodeRetainedElsewhereOutlivesItsScene) {
+    Scene* s1 = Scene::create();
+    Sprite* keep = Sprite::create("box40.png");
+    s1->addChild(keep);
+    RefPtr<Sprite> held(keep);
+    run(s1);
+    Director::instance().replaceScene(Scene::create());
+    headless::frames(2);
+    EXPECT_EQ(keep->refCount(), 1u);
+    EXPECT_EQ(keep->getParent(), nullptr);  // the scene is gone, the sprite is not
+    EXPECT_EQ(keep->pictureName(), "box40.png");
+}
+
+TEST_F(NodeTest, ReleasedSceneFreesItsNodes) {
+    static int destroyed = 0;
+    struct Counted : Node {
+        ~Counted() override { ++destroyed; }
+    };
+    destroyed = 0;
+    Scene* s1 = Scene::create();
+    s1->addChild(makeAutoreleased<Counted>());
+    run(s1);
+    Director::instance().replaceScene(Scene::create());
+    headless::frame();
+    EXPECT_EQ(destroyed, 1);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// HTTP client delivery, texture cache sizes and stand-ins, audio clamping, notifications.
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio.h"
+#include "engine/http.h"
+#include "engine/notification.h"
+#include "engine/sprite.h"
+#include "engine/standins.h"
+#include "engine/texture.h"
+#include "fixture.h"
+
+using namespace ve;
+
+namespace {
+
+class ServicesTest : public EngineTest {};
+
+struct SlowTransport : HttpTransport {
+    std::atomic<int> calls{0};
+    std::thread::id worker;
+    TransportResult perform(const std::string& url, HttpRequest::Type, const HttpLimits&) override {
+        worker = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ++calls;
+        return TransportResult{200, true, "", {'o', 'k'}};
+    }
+};
+
+struct Reporter : Node {
+    static Reporter* create() { return makeAutoreleased<Reporter>(); }
+    ~Reporter() override { ++*destroyed; }
+    int* destroyed = nullptr;
+};
+
+TEST_F(ServicesTest, ResponseArrivesOnTheRenderingThreadAfterItsSceneWasReplaced) {
+    auto transport = std::make_shared<SlowTransport>();
+    HttpClient::instance().setTransport(transport);
+    int destroyed = 0;
+    Scene* s = Scene::create();
+    Reporter* rep = Reporter::create();
+    rep->destroyed = &destroyed;
+    s->addChild(rep);
+    run(s);
+
+    std::thread::id callbackThread;
+    long code = 0;
+    HttpRequest* req = HttpRequest::create();
+    req->setUrl("http://127.0.0.1:1/x");
+    req->setTag("T");
+    req->setResponseCallback(rep, [&](HttpClient*, HttpResponse* r) {
+        callbackThread = std::this_thread::get_id();
+        code = r->getResponseCode();
+    });
+    HttpClient::instance().send(req);
+    Director::instance().replaceScene(Scene::create());
+    headless::frames(2);
+    EXPECT_EQ(destroyed, 0);  // the pending request keeps the reporter alive
+    ASSERT_TRUE(HttpClient::instance().waitIdle(5));
+    headless::frame();
+    EXPECT_EQ(code, 200);
+    EXPECT_EQ(callbackThread, std::this_thread::get_id());
+    EXPECT_NE(transport->worker, std::this_thread::get_id());
+    EXPECT_EQ(destroyed, 1);  // freed once the request was destroyed after its answer
+    HttpClient::instance().setTransport(nullptr);
+}
+
+TEST_F(ServicesTest, BadUrlsFailFastWithoutReachingTheTransport) {
+    auto transport = std::make_shared<SlowTransport>();
+    HttpClient::instance().setTransport(transport);
+    struct Case { const char* url; const char* error; };
+    const Case cases[] = {{"", "no endpoint configured"},
+                          {"?v=1&t=appview", "no endpoint configured"},
+                          {"ftp://host/x", "unsupported URL scheme (only http and https)"},
+                          {"file:///etc/passwd", "unsupported URL scheme (only http and https)"}};
+    for (const auto& c : cases) {
+        std::string error;
+        bool ok = true;
+        HttpRequest* req = HttpRequest::create();
+        req->setUrl(c.url);
+        req->setResponseCallback(nullptr, [&](HttpClient*, HttpResponse* r) {
+            ok = r->isSucceed();
+            error = r->getErrorBuffer();
+        });
+        HttpClient::instance().send(req);
+        headless::frame();
+        EXPECT_FALSE(ok) << c.url;
+        EXPECT_EQ(error, c.error) << c.url;
+    }
+    EXPECT_EQ(transport->calls, 0);
+    HttpClient::instance().setTransport(nullptr);
+}
+
+TEST_F(ServicesTest, PictureSizesComeFromTheFileThenTheManifestThenADefault) {
+    std::string dir = ::testing::TempDir() + "/ve_pics";
+    std::filesystem::create_directories(dir);
+    auto write = [&](const std::string& name, std::vector<unsigned char> bytes) {
+        std::ofstream f(dir + "/" + name, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    std::vector<unsigned char> sig = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    auto png = [&](uint32_t w, uint32_t h) {
+        auto v = sig;
+        for (uint32_t x : {w, h})
+            for (int s = 24; s >= 0; s -= 8) v.push_back(uint8_t(x >> s));
+        return v;
+    };
+    write("real.png", png(33, 44));
+    write("huge.png", png(100000, 100000));
+    write("short.png", {0x89, 'P', 'N'});
+    write("wrong.png", std::vector<unsigned char>(40, 'x'));
+    StandInManifest::instance().parse("huge.png 50x60\nshort.png 70x80\nnofile.png 12x34\n", "test");
+    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().setSearchPaths({dir});
+    struct Case { const char* name; int w, h; bool standIn; const char* logLine; };
+    const Case cases[] = {
+        {"real.png", 33, 44, false, nullptr},
+        {"huge.png", 50, 60, true, "texture: \"huge.png\" is unreadable (absurd size), using its stand-in"},
+        {"short.png", 70, 80, true, "texture: \"short.png\" is unreadable (truncated), using its stand-in"},
+        {"wrong.png", 64, 64, true, "texture: \"wrong.png\" is unreadable (not a PNG), using its stand-in"},
+        {"nofile.png", 12, 34, true, "texture: \"nofile.png\" not found, using its stand-in"},
+        {"../escape.png", 64, 64, true, "texture: \"../escape.png\" not found, using its stand-in"},
+    };
+    for (const auto& c : cases) {
+        LogRecorder::instance().clear();
+        Sprite* s = Sprite::create(c.name);
+        EXPECT_EQ(s->getContentSize(), Size(float(c.w), float(c.h))) << c.name;
+        EXPECT_EQ(s->getTexture()->isStandIn(), c.standIn) << c.name;
+        if (c.logLine) EXPECT_EQ(LogRecorder::instance().lines(), std::vector<std::string>{c.logLine});
+        else EXPECT_TRUE(LogRecorder::instance().lines().empty());
+        // Loaded once per name: a second sprite shares the texture and logs nothing.
+        LogRecorder::instance().clear();
+        EXPECT_EQ(Sprite::create(c.name)->getTexture(), s->getTexture());
+        EXPECT_TRUE(LogRecorder::instance().lines().empty());
+    }
+    TextureCache::instance().setSearchPaths({});
+    TextureCache::instance().removeAllTextures();
+}
+
+TEST_F(ServicesTest, ManifestExpandsRangesAndRejectsBadLines) {
+    StandInManifest m;
+    LogRecorder::instance().clear();
+    m.parse("# comment\nhair_%d.png 768x1024 range=1..3 color=#ff000080 rect=1,2,3,4 label=\"hair %d\"\n"
+            "bad line\nneg.png -5x4\n", "x.txt");
+    ASSERT_NE(m.find("hair_3.png"), nullptr);
+    EXPECT_EQ(m.find("hair_3.png")->label, "hair 3");
+    EXPECT_EQ(m.find("hair_2.png")->color, Color4B(255, 0, 0, 128));
+    EXPECT_EQ(m.find("hair_1.png")->rw, 3);
+    EXPECT_EQ(m.find("hair_4.png"), nullptr);
+    EXPECT_EQ(m.find("neg.png"), nullptr);
+    EXPECT_EQ(LogRecorder::instance().lines(),
+              (std::vector<std::string>{"standins: x.txt line 3 is not a valid entry", "standins: x.txt line 4 is not a valid entry"}));
+}
+
+TEST_F(ServicesTest, VolumesClampToTheEngineRange) {
+    auto& a = AudioEngine::instance();
+    struct Case { float in, out; };
+    for (const auto& c : {Case{5.0f, 1.0f}, Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{-3.0f, 0.0f}}) {
+        a.setBackgroundMusicVolume(c.in);
+        a.setEffectsVolume(c.in);
+        EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), c.out);
+        EXPECT_FLOAT_EQ(a.getEffectsVolume(), c.out);
+    }
+}
+
+TEST_F(ServicesTest, NotificationsReachObserversUntilRemoved) {
+    int n = 0;
+    int me = 0;
+    NotificationCenter::instance().addObserver(&me, "evt", [&](Ref*) { ++n; });
+    NotificationCenter::instance().postNotification("evt");
+    NotificationCenter::instance().postNotification("other");
+    NotificationCenter::instance().removeObserver(&me, "evt");
+    NotificationCenter::instance().postNotification("evt");
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(NotificationCenter::instance().posted(), (std::vector<std::string>{"evt", "other", "evt"}));
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Actions, the scheduler, scene swaps and the frozen clock.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/action.h"
+#include "engine/sprite.h"
+#include "engine/standins.h"
+#include "fixture.h"
+
+using namespace ve;
+
+namespace {
+
+class TimeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StandInManifest::instance().parse("f1.png 10x10\nf2.png 20x20\nf3.png 30x30\n", "test");
+        scene = Scene::create();
+        run(scene);
+    }
+    Scene* scene = nullptr;
+};
+
+TEST_F(TimeTest, MoveToEndsOnItsFrameAndAStartedMoveToStartsWhereTheNodeIs) {
+    Sprite* s = Sprite::create("f1.png");
+    scene->addChild(s);
+    s->runAction(MoveTo::create(0.1f, {60, 0}));
+    headless::frames(3);
+    EXPECT_NEAR(s->getPositionX(), 30, 1e-3);
+    s->runAction(MoveTo::create(0.1f, {0, 0}));  // added later: wins where they overlap
+    headless::frames(3);
+    EXPECT_NEAR(s->getPositionX(), 15, 1e-3);  // first ended at 60 on frame 6, second overrides
+    EXPECT_EQ(s->numberOfRunningActions(), 1u);
+    headless::frames(3);
+    EXPECT_NEAR(s->getPositionX(), 0, 1e-3);
+    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+}
+
+TEST_F(TimeTest, RotateToTakesTheShortestWay) {
+    struct Case { float from, to, halfway; };
+    const Case cases[] = {{0, 90, 45}, {350, 10, 360}, {10, 350, 0}, {0, 270, -45}, {-170, 170, -180}, {720, 90, 45}};
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::create("f1.png");
+        scene->addChild(s);
+        s->setRotation(c.from);
+        s->runAction(RotateTo::create(1.0f, c.to));
+        headless::frames(30);
+        EXPECT_NEAR(s->getRotation(), c.halfway, 1e-2) << c.from << " -> " << c.to;
+        headless::frames(30);
+        EXPECT_NEAR(std::fmod(s->getRotation() - c.to + 720.f, 360.f), 0, 1e-2);
+    }
+}
+
+TEST_F(TimeTest, AnimateShowsEachFrameOnTimeAndEndsOnTheLast) {
+    Sprite* s = Sprite::create("f1.png");
+    scene->addChild(s);
+    Animation* a = Animation::create(0.5f);
+    for (const char* f : {"f1.png", "f2.png", "f3.png"}) a->addFrameWithFileName(f);
+    s->runAction(Animate::create(a));
+    std::vector<std::string> seen;
+    std::string last;
+    for (int i = 0; i < 100; ++i) {
+        headless::frame();
+        if (s->pictureName() != last) seen.push_back(s->pictureName() + "@" + std::to_string(i + 1));
+        last = s->pictureName();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"f1.png@1", "f2.png@30", "f3.png@60"}));
+    EXPECT_EQ(s->getContentSize(), Size(30, 30));  // frames resize
+    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+}
+
+TEST_F(TimeTest, SequenceRunsInOrderAndCallbacksFireOnTime) {
+    Sprite* s = Sprite::create("f1.png");
+    scene->addChild(s);
+    std::vector<int> calls;
+    int frame = 0;
+    s->runAction(Sequence::create({MoveTo::create(0.5f, {100, 0}), CallFunc::create([&] { calls.push_back(frame); }),
+                                   DelayTime::create(0.25f), CallFunc::create([&] { calls.push_back(frame); })}));
+    for (frame = 1; frame <= 60; ++frame) headless::frame();
+    EXPECT_EQ(calls, (std::vector<int>{30, 45}));
+    EXPECT_FLOAT_EQ(s->getPositionX(), 100);
+}
+
+TEST_F(TimeTest, RepeatForeverAndRepeatKeepGoing) {
+    Sprite* s = Sprite::create("f1.png");
+    scene->addChild(s);
+    s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    Sprite* r = Sprite::create("f1.png");
+    scene->addChild(r);
+    r->runAction(Repeat::create(MoveBy::create(0.5f, {10, 0}), 3));
+    headless::frames(150);
+    EXPECT_NEAR(s->getRotation(), 225, 1e-2);
+    EXPECT_NEAR(r->getPositionX(), 30, 1e-3);
+    EXPECT_EQ(r->numberOfRunningActions(), 0u);
+    s->stopAllActions();
+    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+}
+
+struct Ticker : Node {
+    static Ticker* create() { return makeAutoreleased<Ticker>(); }
+    void tick(float) { ++ticks; }
+    void once(float) { ++onces; }
+    void selfRemoving(float) {
+        ++ticks;
+        unschedule(&Ticker::selfRemoving);
+    }
+    int ticks = 0, onces = 0;
+};
+
+TEST_F(TimeTest, ReschedulingOnlyChangesTheIntervalAndOnceTimersFireOnce) {
+    Ticker* t = Ticker::create();
+    scene->addChild(t);
+    t->schedule(&Ticker::tick, 0.5f);
+    headless::frames(20);
+    t->schedule(&Ticker::tick, 0.25f);  // same selector: keeps its elapsed time, new interval
+    headless::frames(1);
+    EXPECT_EQ(t->ticks, 1);
+    t->scheduleOnce(&Ticker::once, 0.5f);
+    headless::frames(29);
+    EXPECT_EQ(t->onces, 0);
+    headless::frames(1);
+    EXPECT_EQ(t->onces, 1);
+    headless::frames(120);
+    EXPECT_EQ(t->onces, 1);
+    EXPECT_FALSE(t->isScheduled(&Ticker::once));
+}
+
+TEST_F(TimeTest, UnschedulingInsideTheCallbackIsSafe) {
+    Ticker* t = Ticker::create();
+    scene->addChild(t);
+    t->schedule(&Ticker::selfRemoving, 0);
+    headless::frames(5);
+    EXPECT_EQ(t->ticks, 1);
+}
+
+TEST_F(TimeTest, NothingAdvancesWhileStoppedAndNothingJumpsOnStart) {
+    Ticker* t = Ticker::create();
+    scene->addChild(t);
+    Sprite* s = Sprite::create("f1.png");
+    scene->addChild(s);
+    s->runAction(MoveTo::create(1.0f, {60, 0}));
+    t->scheduleOnce(&Ticker::once, 0.5f);
+    headless::frames(15);
+    Director::instance().stopAnimation();
+    headless::frames(600);
+    EXPECT_NEAR(s->getPositionX(), 15, 1e-3);
+    EXPECT_EQ(t->onces, 0);
+    Director::instance().startAnimation();
+    headless::frame();
+    EXPECT_NEAR(s->getPositionX(), 16, 1e-3);
+    headless::frames(14);
+    EXPECT_EQ(t->onces, 1);
+}
+
+TEST_F(TimeTest, ActionsOfANodeNotInTheSceneWaitUntilItEnters) {
+    Sprite* s = Sprite::create("f1.png");
+    RefPtr<Sprite> keep(s);
+    s->runAction(MoveTo::create(0.1f, {60, 0}));
+    headless::frames(10);
+    EXPECT_FLOAT_EQ(s->getPositionX(), 0);
+    scene->addChild(s);
+    headless::frames(6);
+    EXPECT_NEAR(s->getPositionX(), 60, 1e-3);
+}
+
+// A layer that asks for a scene change in its touch handler and records what it still sees.
+struct SwapLayer : Layer {
+    static SwapLayer* create() {
+        auto* l = createLayer<SwapLayer>();
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void ccTouchesBegan(const TouchSet&) override {
+        ++began;
+        Director::instance().replaceScene(Scene::create());
+        runningAfterAsk = Director::instance().getRunningScene() == getParent();
+    }
+    void ccTouchesEnded(const TouchSet&) override { ++ended; }
+    int began = 0, ended = 0;
+    bool runningAfterAsk = false;
+};
+
+struct SecondHandler : Layer {
+    static SecondHandler* create() {
+        auto* l = createLayer<SecondHandler>();
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void ccTouchesBegan(const TouchSet&) override { ++began; }
+    int began = 0;
+};
+
+TEST_F(TimeTest, ReplaceSceneTakesEffectAfterTheCurrentDispatch) {
+    Scene* s = Scene::create();
+    auto* second = SecondHandler::create();
+    auto* swap = SwapLayer::create();
+    s->addChild(second);
+    s->addChild(swap);  // registered later: runs first
+    RefPtr<SwapLayer> keepSwap(swap);
+    RefPtr<SecondHandler> keepSecond(second);
+    run(s);
+    headless::touchAt(TouchPhase::Began, {10, 10});
+    Director::instance().dispatchInput();
+    EXPECT_EQ(swap->began, 1);
+    EXPECT_TRUE(swap->runningAfterAsk);
+    EXPECT_EQ(second->began, 1);  // the rest of the dispatch still reached the old scene
+    EXPECT_EQ(Director::instance().getRunningScene(), s);
+    headless::frame();
+    EXPECT_NE(Director::instance().getRunningScene(), s);
+    headless::touchAt(TouchPhase::Ended, {10, 10});
+    headless::frame();
+    EXPECT_EQ(swap->ended, 0);  // it left the running scene and unregistered
+}
+
+}  // namespace

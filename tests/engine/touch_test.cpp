@@ -1,0 +1,232 @@
+// Touch dispatch order, claiming, swallowing and menu tracking.
+#include <string>
+#include <vector>
+
+#include "engine/menu.h"
+#include "fixture.h"
+
+using namespace ve;
+
+namespace {
+
+std::vector<std::string>* g_events;
+
+// A layer that records its all-touches phases.
+class RecordingLayer : public Layer {
+public:
+    static RecordingLayer* create(std::string name) {
+        auto* l = createLayer<RecordingLayer>();
+        l->name = std::move(name);
+        l->setTouchEnabled(true);
+        return l;
+    }
+    void ccTouchesBegan(const TouchSet&) override { g_events->push_back(name + ":began"); }
+    void ccTouchesMoved(const TouchSet&) override { g_events->push_back(name + ":moved"); }
+    void ccTouchesEnded(const TouchSet&) override { g_events->push_back(name + ":ended"); }
+    std::string name;
+};
+
+// A targeted handler with a chosen priority and swallow flag; claims touches inside `area`.
+class TargetedNode : public Layer {
+public:
+    static TargetedNode* create(std::string name, int priority, bool swallows, Rect area) {
+        auto* t = createLayer<TargetedNode>();
+        t->name = std::move(name);
+        t->priority = priority;
+        t->swallows = swallows;
+        t->area = area;
+        t->setTouchEnabled(true);
+        return t;
+    }
+    void registerWithTouchDispatcher() override {
+        Director::instance().touchDispatcher().addTargetedDelegate(this, priority, swallows);
+        registered_ = true;
+    }
+    bool ccTouchBegan(Touch* t) override {
+        bool claim = area.containsPoint(t->getLocation());
+        g_events->push_back(name + (claim ? ":began+" : ":began-"));
+        return claim;
+    }
+    void ccTouchMoved(Touch*) override { g_events->push_back(name + ":moved"); }
+    void ccTouchEnded(Touch*) override { g_events->push_back(name + ":ended"); }
+    std::string name;
+    int priority = 0;
+    bool swallows = false;
+    Rect area;
+};
+
+// A menu registered like the game's panels: priority 0, not swallowing.
+class PanelMenu : public Menu {
+public:
+    static PanelMenu* create(std::initializer_list<MenuItem*> items) {
+        auto* m = new PanelMenu();
+        m->initWithArray(std::vector<MenuItem*>(items));
+        m->autorelease();
+        return m;
+    }
+    void registerWithTouchDispatcher() override {
+        Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+        registered_ = true;
+    }
+};
+
+MenuItem* itemAt(const std::string& name, Vec2 p, std::vector<std::string>& ev) {
+    auto* item = MenuItemImage::create("btn.png", "btn.png", [&ev, name](Ref*) { ev.push_back(name + ":activated"); });
+    item->setPosition(p);
+    return item;
+}
+
+class TouchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_events = &events;
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(TouchTest, EqualPrioritiesRunLaterRegisteredFirstAndLowerPriorityBeforeAll) {
+    Scene* s = Scene::create();
+    Rect all(0, 0, 768, 1024);
+    s->addChild(TargetedNode::create("a", 0, false, all));
+    s->addChild(TargetedNode::create("b", 0, false, all));
+    s->addChild(TargetedNode::create("m", -128, false, all));
+    s->addChild(RecordingLayer::create("layer"));
+    run(s);
+    headless::tap({100, 100});
+    EXPECT_EQ(events, (std::vector<std::string>{"m:began+", "b:began+", "a:began+", "layer:began", "m:ended", "b:ended",
+                                               "a:ended", "layer:ended"}));
+}
+
+TEST_F(TouchTest, ClaimedTouchMovesAndEndReachOnlyClaimers) {
+    Scene* s = Scene::create();
+    s->addChild(TargetedNode::create("left", 0, false, Rect(0, 0, 100, 1024)));
+    s->addChild(TargetedNode::create("right", 0, false, Rect(500, 0, 268, 1024)));
+    run(s);
+    headless::drag({50, 50}, {600, 50}, 2);
+    // "right" declined the begin, so it never sees the moves or the end, even when the finger
+    // crosses into its area.
+    EXPECT_EQ(events, (std::vector<std::string>{"right:began-", "left:began+", "left:moved", "left:moved", "left:ended"}));
+}
+
+TEST_F(TouchTest, SwallowingMenuHidesTheTouchFromPanelAndLayer) {
+    Scene* s = Scene::create();
+    auto* layer = RecordingLayer::create("layer");
+    s->addChild(layer);
+    auto* panel = PanelMenu::create({itemAt("panelItem", {0, 0}, events)});
+    panel->setPosition(200, 200);
+    layer->addChild(panel);
+    auto* menu = Menu::create({itemAt("menuItem", {0, 0}, events)});
+    menu->setPosition(200, 200);
+    layer->addChild(menu);
+    run(s);
+    headless::tap({200, 200});
+    EXPECT_EQ(events, (std::vector<std::string>{"menuItem:activated"}));
+}
+
+TEST_F(TouchTest, PanelItemActionRunsBeforeTheLayerSeesTheSameEnd) {
+    Scene* s = Scene::create();
+    auto* layer = RecordingLayer::create("layer");
+    s->addChild(layer);
+    auto* panel = PanelMenu::create({itemAt("panelItem", {0, 0}, events)});
+    panel->setPosition(200, 200);
+    layer->addChild(panel);
+    run(s);
+    headless::tap({200, 200});
+    EXPECT_EQ(events, (std::vector<std::string>{"layer:began", "panelItem:activated", "layer:ended"}));
+}
+
+TEST_F(TouchTest, MenuActivatesOnlyTheItemStillUnderTheFinger) {
+    Scene* s = Scene::create();
+    auto* a = itemAt("a", {-200, 0}, events);
+    auto* b = itemAt("b", {200, 0}, events);
+    auto* menu = Menu::create({a, b});
+    menu->setPosition(384, 512);
+    s->addChild(menu);
+    run(s);
+
+    struct Case { Vec2 from, to; std::vector<std::string> expect; };
+    const Case cases[] = {
+        {{184, 512}, {184, 512}, {"a:activated"}},
+        {{184, 512}, {384, 900}, {}},             // moved off, ended elsewhere
+        {{184, 512}, {584, 512}, {"b:activated"}},  // slid onto the other item
+        {{384, 900}, {184, 512}, {}},             // began off every item: not claimed
+    };
+    for (const auto& c : cases) {
+        events.clear();
+        headless::drag(c.from, c.to, 3);
+        EXPECT_EQ(events, c.expect) << "from " << c.from.x << "," << c.from.y;
+    }
+    // While tracking, the item under the finger shows as selected.
+    headless::touchAt(TouchPhase::Began, {184, 512});
+    headless::frame();
+    EXPECT_TRUE(a->isSelected());
+    headless::touchAt(TouchPhase::Moved, {584, 512});
+    headless::frame();
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_TRUE(b->isSelected());
+    headless::touchAt(TouchPhase::Cancelled, {584, 512});
+    headless::frame();
+    EXPECT_FALSE(b->isSelected());
+}
+
+TEST_F(TouchTest, DisabledOrHiddenItemsAndHiddenMenusAreNeverHit) {
+    struct Case { const char* what; void (*setup)(Node* parent, Menu* m, MenuItem* i); };
+    const Case cases[] = {
+        {"disabled item", [](Node*, Menu*, MenuItem* i) { i->setEnabled(false); }},
+        {"hidden item", [](Node*, Menu*, MenuItem* i) { i->setVisible(false); }},
+        {"hidden menu", [](Node*, Menu* m, MenuItem*) { m->setVisible(false); }},
+        {"disabled menu", [](Node*, Menu* m, MenuItem*) { m->setEnabled(false); }},
+        {"hidden ancestor", [](Node* p, Menu*, MenuItem*) { p->setVisible(false); }},
+    };
+    for (const auto& c : cases) {
+        headless::resetEngine();
+        g_events = &events;
+        events.clear();
+        Scene* s = Scene::create();
+        Node* parent = Node::create();
+        s->addChild(parent);
+        auto* item = itemAt("item", {0, 0}, events);
+        auto* menu = Menu::create({item});
+        menu->setPosition(300, 300);
+        parent->addChild(menu);
+        s->addChild(RecordingLayer::create("layer"));
+        c.setup(parent, menu, item);
+        run(s);
+        headless::tap({300, 300});
+        EXPECT_EQ(events, (std::vector<std::string>{"layer:began", "layer:ended"})) << c.what;
+    }
+}
+
+TEST_F(TouchTest, RegistrationChangesDuringADispatchWaitUntilItEnds) {
+    Scene* s = Scene::create();
+    auto* layer = RecordingLayer::create("layer");
+    s->addChild(layer);
+    auto* late = TargetedNode::create("late", -10, false, Rect(0, 0, 768, 1024));
+    late->retain();
+    auto* item = MenuItemImage::create("btn.png", "btn.png", [&](Ref*) { layer->addChild(late); });
+    auto* menu = PanelMenu::create({item});
+    menu->setPosition(100, 100);
+    layer->addChild(menu);
+    run(s);
+    headless::tap({100, 100});
+    EXPECT_EQ(events, (std::vector<std::string>{"layer:began", "layer:ended"}));
+    events.clear();
+    headless::tap({500, 500});
+    EXPECT_EQ(events, (std::vector<std::string>{"late:began+", "layer:began", "late:ended", "layer:ended"}));
+    late->release();
+}
+
+TEST_F(TouchTest, ViewCoordinatesConvertToDesignUnitsUnderExactFit) {
+    auto& d = Director::instance();
+    d.setFrameSize({384, 2048});
+    Vec2 p = d.convertToGL({96, 512});
+    EXPECT_FLOAT_EQ(p.x, 192);
+    EXPECT_FLOAT_EQ(p.y, 768);
+    EXPECT_EQ(d.getWinSize(), Size(768, 1024));
+    Vec2 back = d.convertToUI(p);
+    EXPECT_FLOAT_EQ(back.x, 96);
+    EXPECT_FLOAT_EQ(back.y, 512);
+}
+
+}  // namespace
