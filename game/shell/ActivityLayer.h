@@ -1,0 +1,61 @@
+// The fold-out settings menu every activity scene has in its top-left corner, written once and
+// configured per scene: the pictures and targets of its buttons, the close slide's duration and
+// the bath's extra stop when opening. The activity classes derive from this, so each has the
+// methods setting, menubuttonHide, sound, home, more, makeoverview, makeupview and
+// dressupviewbtn, and the back key that leads to the girl selection.
+#pragma once
+#include "game/shell/GameLayer.h"
+#include "game/shell/navigation.h"
+
+// What a settings button does just before it changes the scene.
+enum class LookStep { None, ResetLook, DressupFlag100 };
+
+struct SettingsButton {
+    const char* picture;
+    SceneId target;
+    LookStep step = LookStep::None;
+};
+
+struct SettingsMenuConfig {
+    SettingsButton home, more, makeoverview, makeupview, dressupviewbtn;
+    float closeDuration = 0.1f;
+    // The bath also stops the moves of the home, more, sound, makeoverview and dressupview menus
+    // when it opens (not the makeupview menu).
+    bool extraStopOnOpen = false;
+};
+
+class ActivityLayer : public GameLayer {
+public:
+    int menuState = 1;  // 1 closed, 2 open
+    ve::MenuItemImage *settingsItem = nullptr, *homeItem = nullptr, *moreItem = nullptr, *soundItem = nullptr,
+                      *makeoverviewItem = nullptr, *makeupviewItem = nullptr, *dressupviewItem = nullptr;
+    ve::Menu *settingsMenu = nullptr, *homeMenu = nullptr, *moreMenu = nullptr, *soundMenu = nullptr,
+             *makeoverviewMenu = nullptr, *makeupviewMenu = nullptr, *dressupviewMenu = nullptr;
+
+    void setting(ve::Ref* sender);
+    void menubuttonHide(float dt);
+    void sound(ve::Ref* sender);
+    void home(ve::Ref* sender);
+    void more(ve::Ref* sender);
+    void makeoverview(ve::Ref* sender);
+    void makeupview(ve::Ref* sender);
+    void dressupviewbtn(ve::Ref* sender);
+
+    // Every activity's back key leads to the girl selection (which clears the look itself).
+    void keyBackClicked() override;
+
+    const SettingsMenuConfig& settingsConfig() const { return config_; }
+
+    static constexpr ve::Vec2 kClosed{69, 829};
+
+protected:
+    ActivityLayer(const char* className, const SettingsMenuConfig& config);
+    // Builds the seven menus closed (six hidden at the settings button), z 100, the six buttons
+    // first and the settings menu last.
+    void buildSettingsMenu();
+
+private:
+    void go(const SettingsButton& b);
+    ve::Menu* addButton(ve::MenuItemImage*& item, ve::Menu*& menu, const char* picture, void (ActivityLayer::*action)(ve::Ref*));
+    SettingsMenuConfig config_;
+};

@@ -1,0 +1,74 @@
+#include "game/shell/GoogleAnalytics.h"
+
+#include <cstdio>
+
+#include "engine/director.h"
+#include "engine/log.h"
+#include "game/shell/settings.h"
+
+GoogleAnalytics* GoogleAnalytics::create() {
+    auto* g = new GoogleAnalytics();
+    g->init();
+    g->setVisible(false);
+    return g;
+}
+
+std::string GoogleAnalytics::requestUrl(const std::string& screenName) {
+    const GameSettings& s = gameSettings();
+    ve::Size win = ve::Director::instance().getWinSize();
+    std::string url = s.analyticsEndpoint;
+    url += "?v=1&ul=en-us&t=appview&sr=";
+    url += std::to_string(int(win.width)) + "x" + std::to_string(int(win.height));
+    url += "&an=";
+    url += kAppName;
+    url += "&a=448166238&tid=";
+    url += s.trackingId;
+    url += "&aid=";
+    url += kAppId;
+    url += "&cid=";
+    url += std::string(kAppName) + s.trackingId;
+    url += "&_u=.sB&av=";
+    url += kAppVersion;
+    url += "&_v=ma1b3&cd=";
+    url += screenName;
+    url += "&qt=2500&z=185";
+    return url;
+}
+
+void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
+    ve::HttpRequest* request = ve::HttpRequest::create();  // the pool drops our reference
+    request->setUrl(requestUrl(screenName));
+    request->setRequestType(ve::HttpRequest::Type::GET);
+    request->setTag("POST test1");
+    // The request holds this reporter until it is destroyed after its answer.
+    request->setResponseCallback(this, [this](ve::HttpClient* c, ve::HttpResponse* r) { onHttpRequestCompleted(c, r); });
+    ve::HttpClient::instance().send(request);
+}
+
+void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* response) {
+    if (!response) return;
+    const std::string& tag = response->getHttpRequest()->getTag();
+    if (!tag.empty()) ve::log("%s completed", tag.c_str());
+    int statusCode = int(response->getResponseCode());
+    char statusString[64] = {};
+    std::snprintf(statusString, sizeof statusString, "HTTP Status Code: %d, tag = %s", statusCode, tag.c_str());
+    ve::log("response code: %d", statusCode);
+    ve::log("response code: %s", statusString);
+    if (statusCode == 200) ve::log("Success. Thank You");
+    if (!response->isSucceed()) {
+        ve::log("response failed");
+        ve::log("error buffer: %s", response->getErrorBuffer().c_str());
+        return;
+    }
+    std::printf("Http Test, dump data: ");
+    for (char ch : response->getResponseData()) std::putchar(ch);
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
+void reportScreenView(ve::Node* scene, const std::string& screenName) {
+    GoogleAnalytics* g = GoogleAnalytics::create();
+    scene->addChild(g);
+    g->release();
+    g->call_google_analytics(screenName);
+}

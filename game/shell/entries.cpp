@@ -1,0 +1,95 @@
+#include "game/shell/entries.h"
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/notification.h"
+#include "game/shell/AppDelegate.h"
+#include "game/shell/globals.h"
+#include "game/shell/settings.h"
+
+namespace velvet {
+namespace {
+std::unique_ptr<AppDelegate>& app() {
+    static std::unique_ptr<AppDelegate> a;
+    return a;
+}
+void (*g_reload)() = nullptr;
+
+void queue(ve::TouchPhase phase, int n, const int* ids, const float* xs, const float* ys) {
+    if (n <= 0 || !ids || !xs || !ys) return;
+    std::vector<std::pair<int, ve::Vec2>> t;
+    for (int i = 0; i < n; ++i) t.emplace_back(ids[i], ve::Vec2(xs[i], ys[i]));
+    ve::Director::instance().queueTouches(phase, std::move(t));
+}
+}  // namespace
+
+void libraryLoaded() {}
+
+void surfaceReady(int width, int height) {
+    if (!app()) {
+        ve::GLView::shared().setFrameSize(float(width), float(height));
+        app() = std::make_unique<AppDelegate>();
+        app()->run();
+        return;
+    }
+    // The GL context was re-created: every GPU object is gone. Scenes and game state stay.
+    ve::GLView::shared().setFrameSize(float(width), float(height));
+    if (g_reload) g_reload();
+    if (auto* r = ve::Director::instance().renderer()) r->reloadAll();
+    ve::NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
+    ve::Director::instance().setGLDefaultValues();
+}
+
+bool hasLaunched() { return app() != nullptr; }
+
+int parseAtoi(const char* s) {
+    if (!s) return 0;
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\v' || *s == '\f' || *s == '\r') ++s;
+    bool neg = false;
+    if (*s == '+' || *s == '-') neg = *s++ == '-';
+    long long v = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        v = v * 10 + (*s - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;  // saturate
+    }
+    if (neg) v = -v;
+    if (v > INT_MAX) v = INT_MAX;
+    if (v < INT_MIN) v = INT_MIN;
+    return static_cast<int>(v);
+}
+
+void scaleMyView(const char* text) { ve::log("%d scale", parseAtoi(text)); }
+
+void renderFrame(double dt) {
+    ve::Director& d = ve::Director::instance();
+    d.mainLoop(float(dt > 0 ? dt : d.getAnimationInterval()));
+}
+
+void touchesBegin(int n, const int* ids, const float* xs, const float* ys) { queue(ve::TouchPhase::Began, n, ids, xs, ys); }
+void touchesMove(int n, const int* ids, const float* xs, const float* ys) { queue(ve::TouchPhase::Moved, n, ids, xs, ys); }
+void touchesEnd(int n, const int* ids, const float* xs, const float* ys) { queue(ve::TouchPhase::Ended, n, ids, xs, ys); }
+void touchesCancel(int n, const int* ids, const float* xs, const float* ys) {
+    queue(ve::TouchPhase::Cancelled, n, ids, xs, ys);
+}
+void backKey() { ve::Director::instance().queueBackKey(); }
+void pause() {
+    if (app()) app()->applicationDidEnterBackground();
+}
+void resume() {
+    if (app()) app()->applicationWillEnterForeground();
+}
+bool setSetting(const std::string& name, const std::string& value) { return setGameSetting(name, value); }
+void setGraphicsReloader(void (*reload)()) { g_reload = reload; }
+
+void shutdownForTests() {
+    app().reset();
+    ve::Director::instance().reset();
+    resetGlobalsToProcessStart();
+}
+
+}  // namespace velvet

@@ -1,0 +1,40 @@
+// What a host calls to run the game, whatever the host is: the JNI entries of the Android build,
+// the desktop window and the headless runner all go through these, so every target starts and
+// is driven the same way. All run on the rendering thread except scaleMyView.
+#pragma once
+#include <string>
+
+namespace velvet {
+
+// The library was loaded (before any surface).
+void libraryLoaded();
+// A GL surface of w x h pixels is ready. The first call creates the application object and
+// launches the game; later calls (the context was re-created) reload graphics state only.
+void surfaceReady(int width, int height);
+bool hasLaunched();
+// The host's ScaleMyView: parses the text like atoi and logs "%d scale". Null is read as "".
+void scaleMyView(const char* text);
+// atoi's reading of a decimal integer, but saturating at the int range instead of overflowing.
+int parseAtoi(const char* text);
+
+// One frame of dt seconds (the director's animation interval when dt <= 0).
+void renderFrame(double dt = 0);
+// Touches in view coordinates (surface pixels, y down).
+void touchesBegin(int n, const int* ids, const float* xs, const float* ys);
+void touchesMove(int n, const int* ids, const float* xs, const float* ys);
+void touchesEnd(int n, const int* ids, const float* xs, const float* ys);
+void touchesCancel(int n, const int* ids, const float* xs, const float* ys);
+void backKey();
+void pause();   // the app goes to the background
+void resume();  // the app comes back
+// Settings by flag name ("analytics-endpoint", "tracking-id", "ad-unit"); false if unknown.
+bool setSetting(const std::string& name, const std::string& value);
+
+// Called by surfaceReady's later calls: rebuild every GPU object. Installed by the renderer.
+void setGraphicsReloader(void (*reload)());
+
+// Drops the application object and returns the engine and the globals to process start
+// (tests and the runner between runs).
+void shutdownForTests();
+
+}  // namespace velvet

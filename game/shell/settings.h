@@ -1,0 +1,18 @@
+// Values the game needs but must not carry in its source: the analytics endpoint, the tracking
+// id and the advertisement unit id. Empty by default; the runners read flags or the environment,
+// the Android host hands them over through a native setter.
+#pragma once
+#include <string>
+
+struct GameSettings {
+    std::string analyticsEndpoint;
+    std::string trackingId;
+    std::string adUnit;
+};
+
+GameSettings& gameSettings();
+// Fills empty settings from VELVET_ANALYTICS_ENDPOINT, VELVET_TRACKING_ID and VELVET_AD_UNIT.
+void readSettingsFromEnvironment();
+// Sets one setting by its flag name without dashes ("analytics-endpoint", "tracking-id",
+// "ad-unit"); false for an unknown name.
+bool setGameSetting(const std::string& name, const std::string& value);
