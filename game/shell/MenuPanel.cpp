@@ -1,0 +1,37 @@
+#include "game/shell/MenuPanel.h"
+
+#include "engine/director.h"
+
+MenuPanel* MenuPanel::create() { return createWithArray(nullptr); }
+
+MenuPanel* MenuPanel::create(ve::MenuItem* item, ...) {
+    va_list args;
+    va_start(args, item);
+    MenuPanel* p = createWithItems(item, args);
+    va_end(args);
+    return p;
+}
+
+MenuPanel* MenuPanel::createWithItems(ve::MenuItem* first, va_list rest) {
+    std::vector<ve::MenuItem*> items;
+    if (first) {
+        items.push_back(first);
+        while (ve::MenuItem* i = va_arg(rest, ve::MenuItem*)) items.push_back(i);
+    }
+    return createWithArray(&items);
+}
+
+MenuPanel* MenuPanel::createWithArray(const std::vector<ve::MenuItem*>* items) {
+    auto* p = new MenuPanel();
+    if (p->initWithArray(items ? *items : std::vector<ve::MenuItem*>{})) {
+        p->autorelease();
+        return p;
+    }
+    delete p;
+    return nullptr;
+}
+
+void MenuPanel::registerWithTouchDispatcher() {
+    ve::Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+    registered_ = true;
+}

@@ -1,0 +1,39 @@
+// A menu that shares its touches with the scene: it registers as a targeted handler with
+// priority 0 and does not swallow, so the same touch still reaches every other handler, the
+// scene layer's all-touches handlers and the sliding strips included. Everything else is the
+// standard menu's.
+#pragma once
+#include <cstdarg>
+#include <vector>
+
+#include "engine/menu.h"
+
+class MenuPanel : public ve::Menu {
+public:
+    static MenuPanel* create();
+    // Items up to a terminating null.
+    static MenuPanel* create(ve::MenuItem* item, ...);
+    static MenuPanel* createWithItems(ve::MenuItem* first, va_list rest);
+    static MenuPanel* createWithArray(const std::vector<ve::MenuItem*>* items);
+    const char* typeName() const override { return "Menu"; }
+
+    void registerWithTouchDispatcher() override;
+};
+
+// The picking tap: a tool picked by a panel item's action stays in hand through the end of the
+// touch that picked it. The item's action calls pick(); the scene's touch-ended handling asks
+// consume() whether to skip its tool-release step for this touch.
+class PickingTap {
+public:
+    void pick() { picked_ = true; }
+    // True exactly once after pick(): the end of the touch whose end ran the item's action.
+    bool consume() {
+        bool p = picked_;
+        picked_ = false;
+        return p;
+    }
+    bool pending() const { return picked_; }
+
+private:
+    bool picked_ = false;
+};
