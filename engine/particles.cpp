@@ -1,0 +1,163 @@
+#include "engine/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/director.h"
+#include "engine/render_queue.h"
+
+namespace ve {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+constexpr Color4F kStartColor{0.12f, 0.25f, 0.76f, 1.0f};
+constexpr Color4F kEndColor{0.0f, 0.0f, 0.0f, 1.0f};
+
+uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(unsigned total) : total_(total) {
+    emissionRate_ = float(total_) / kLife;
+    particles_.reserve(total_);
+    // The preset's emitter starts in the middle of the window; scenes move it where they want it.
+    Size win = Director::instance().getWinSize();
+    setPosition(win.width * 0.5f, win.height * 0.5f);
+}
+
+ParticleSystem* ParticleSystem::createGalaxy(unsigned totalParticles) {
+    return makeAutoreleased<ParticleSystem>(totalParticles);
+}
+
+void ParticleSystem::setTotalParticles(unsigned n) {
+    total_ = n;
+    emissionRate_ = float(n) / kLife;
+    if (particles_.size() > n) particles_.resize(n);
+    particles_.reserve(n);
+}
+
+void ParticleSystem::resetSystem() {
+    active_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particles_.clear();
+}
+
+float ParticleSystem::random11() {
+    // xorshift32: cheap, and the same seed always gives the same shower.
+    uint32_t x = rng_;
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    rng_ = x;
+    return float(double(x) / 4294967295.0 * 2.0 - 1.0);
+}
+
+void ParticleSystem::emitOne() {
+    // Particles are simulated in world units: the emitter's world scale at birth is folded into
+    // every length the preset gives in node units, so a particle keeps its look and path after the
+    // emitter moves or rescales.
+    Affine w = nodeToWorldTransform();
+    float scale = std::sqrt(std::fabs(w.a * w.d - w.b * w.c));
+    Vec2 origin = w.apply({0, 0});
+
+    Particle p;
+    p.timeToLive = std::max(0.0f, kLife + kLifeVar * random11());
+    p.startPos = origin;
+    p.pos = origin;  // position variance is 0
+
+    float angle = (kAngle + kAngleVar * random11()) * kDegToRad;
+    float speed = kSpeed + kSpeedVar * random11();
+    p.dir = Vec2(std::cos(angle), std::sin(angle)) * (speed * scale);
+    p.radialAccel = kRadialAccel * scale;
+    p.tangentialAccel = kTangentialAccel * scale;
+
+    p.color = kStartColor;
+    float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
+    p.deltaColor = {(kEndColor.r - kStartColor.r) / life, (kEndColor.g - kStartColor.g) / life,
+                    (kEndColor.b - kStartColor.b) / life, (kEndColor.a - kStartColor.a) / life};
+    p.size = std::max(0.0f, kStartSize + kStartSizeVar * random11()) * scale;
+    p.deltaSize = 0;  // end size equals start size
+    p.rotation = 0;
+    p.deltaRotation = 0;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+    if (dt <= 0) return;
+    if (active_ && emissionRate_ > 0) {
+        float rate = 1.0f / emissionRate_;
+        if (particles_.size() < total_) emitCounter_ += dt;
+        while (particles_.size() < total_ && emitCounter_ > rate) {
+            emitOne();
+            emitCounter_ -= rate;
+        }
+        // Once the pool is full the counter does not pile up, so a freed slot is refilled at the
+        // steady rate instead of in a burst.
+        if (particles_.size() >= total_) emitCounter_ = std::min(emitCounter_, rate);
+        elapsed_ += dt;  // infinite duration: never stops by itself
+    }
+
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.timeToLive -= dt;
+        if (p.timeToLive <= 0) {
+            // Order does not matter for additive blending; swap-remove keeps this O(1).
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        Vec2 off = p.pos - p.startPos;
+        Vec2 radial;
+        float len = std::sqrt(off.x * off.x + off.y * off.y);
+        if (len > 0) radial = off * (1.0f / len);
+        Vec2 tangential(-radial.y, radial.x);
+        Vec2 acc = radial * p.radialAccel + tangential * p.tangentialAccel;  // gravity is (0, 0)
+        p.dir = p.dir + acc * dt;
+        p.pos = p.pos + p.dir * dt;
+        p.color.r += p.deltaColor.r * dt;
+        p.color.g += p.deltaColor.g * dt;
+        p.color.b += p.deltaColor.b * dt;
+        p.color.a += p.deltaColor.a * dt;
+        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        p.rotation += p.deltaRotation * dt;
+        ++i;
+    }
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdate(1);
+}
+
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+void ParticleSystem::draw(RenderQueue& q, const Affine&) {
+    // Positions are already in world space, so the node's own transform is not applied again.
+    if (!texture_) return;
+    Rect uv(0, 0, float(texture_->pixelsWide()), float(texture_->pixelsHigh()));
+    for (const Particle& p : particles_) {
+        if (p.size <= 0) continue;
+        Quad quad;
+        quad.texture = texture_.get();
+        float half = p.size * 0.5f;
+        float r = p.rotation * kDegToRad;
+        float c = std::cos(r), s = std::sin(r);
+        // Clockwise rotation about the particle's centre, like a node's rotation.
+        quad.world = {c, -s, s, c, 0, 0};
+        Vec2 o = quad.world.apply({-half, -half});
+        quad.world.tx = p.pos.x + o.x;
+        quad.world.ty = p.pos.y + o.y;
+        quad.w = quad.h = p.size;
+        quad.uv = uv;
+        quad.color = {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a * opacity_ / 255.0f)};
+        quad.blend = blend_;
+        quad.node = this;
+        q.add(quad);
+    }
+}
+
+}  // namespace ve
