@@ -1,6 +1,10 @@
 // The part every scene layer shares: the common fields (touchPoint, winSize, scaleX, scaleY),
 // the class name shown in dumps, and placement in the 768 x 1024 design space.
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -14,6 +18,16 @@ public:
     ve::Vec2 touchPoint;
     ve::Size winSize;
     float scaleX = 0, scaleY = 0;
+
+    // A node this scene parks outside the window while it is not in use, named by its field,
+    // with the test that is true while the game itself has brought it into the window (a tool
+    // in hand, the open category's rows). The runner's monkey checks after every event that
+    // each one is out of the window whenever its test is false.
+    struct ParkedNode {
+        std::string field;
+        std::function<bool()> inUse;
+    };
+    const std::vector<ParkedNode>& parkedNodes() const { return parked_; }
 
 protected:
     explicit GameLayer(const char* className);
@@ -32,9 +46,12 @@ protected:
     ve::Sprite* addSprite(const char* file, float x, float y, int z);
     // The location of one touch of the set in scene coordinates (the scenes act on one touch).
     static ve::Vec2 locationOf(const ve::TouchSet& touches);
+    // Declares a parked node (see ParkedNode), usually right after its field().
+    void parks(std::string field, std::function<bool()> inUse) { parked_.push_back({std::move(field), std::move(inUse)}); }
 
 private:
     const char* className_ = "";
+    std::vector<ParkedNode> parked_;
 };
 
 // The `create` of every scene class: construct, init, autorelease; null if init fails.
