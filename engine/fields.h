@@ -16,13 +16,14 @@ class FieldTable {
 public:
     struct Entry {
         std::string name;
-        std::variant<int*, float*, bool*, Vec2*, Size*, Node**, const char**> ptr;
+        std::variant<int*, float*, bool*, Vec2*, Size*, Node**, const char**, Rect*> ptr;
     };
     void add(std::string name, int& v) { entries_.push_back({std::move(name), &v}); }
     void add(std::string name, float& v) { entries_.push_back({std::move(name), &v}); }
     void add(std::string name, bool& v) { entries_.push_back({std::move(name), &v}); }
     void add(std::string name, Vec2& v) { entries_.push_back({std::move(name), &v}); }
     void add(std::string name, Size& v) { entries_.push_back({std::move(name), &v}); }
+    void add(std::string name, Rect& v) { entries_.push_back({std::move(name), &v}); }
     template <class T>
     void add(std::string name, T*& node) {
         entries_.push_back({std::move(name), reinterpret_cast<Node**>(&node)});

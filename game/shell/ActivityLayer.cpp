@@ -51,7 +51,7 @@ ve::Menu* ActivityLayer::addButton(ve::MenuItemImage*& item, ve::Menu*& menu, co
 void ActivityLayer::buildSettingsMenu() {
     menuState = 1;
     ve::Menu* six[] = {
-        addButton(homeItem, homeMenu, "menu_menu.png", &ActivityLayer::home),
+        addButton(homeItem, homeMenu, config_.home.picture, &ActivityLayer::home),
         addButton(moreItem, moreMenu, config_.more.picture, &ActivityLayer::more),
         addButton(soundItem, soundMenu, soundPicture(), &ActivityLayer::sound),
         addButton(makeoverviewItem, makeoverviewMenu, config_.makeoverview.picture, &ActivityLayer::makeoverview),

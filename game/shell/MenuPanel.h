@@ -21,17 +21,26 @@ public:
 };
 
 // The picking tap: a tool picked by a panel item's action stays in hand through the end of the
-// touch that picked it. The item's action calls pick(); the scene's touch-ended handling asks
-// consume() whether to skip its tool-release step for this touch.
+// touch that picked it. The panel serves the touch before the scene layer does, so the item's
+// action calls pick() and, later in the same touch-ended dispatch, the scene's touch-ended
+// handling asks consume() whether to skip its tool-release step for this touch. Everything else
+// the scene does for that touch is unchanged.
+//
+//   void change_tool(ve::Ref*) { ...put the tool in hand...; picking.pick(); }
+//   void ccTouchesBegan(...)   { picking.touchBegan(); ... }
+//   void ccTouchesEnded(...)   { ...; if (!picking.consume()) releaseTool(); ... }
 class PickingTap {
 public:
     void pick() { picked_ = true; }
-    // True exactly once after pick(): the end of the touch whose end ran the item's action.
+    // True exactly once after pick(): at the end of the touch whose end ran the item's action.
     bool consume() {
         bool p = picked_;
         picked_ = false;
         return p;
     }
+    // A pick belongs to the end of the touch that made it. If the scene never handled that end
+    // (its handler returned early), the next touch must not inherit it and keep the tool.
+    void touchBegan() { picked_ = false; }
     bool pending() const { return picked_; }
 
 private:
