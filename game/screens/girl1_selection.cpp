@@ -5,11 +5,28 @@
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
 
+namespace {
+// Carousel index i shows kGirlPictures[i - 1] and, when chosen, sets girlid = i. The files are
+// not numbered like girlid: the second girl of the carousel is picture 4, and so on.
+const char* const kGirlPictures[girl1_selection::kGirls] = {
+    "girl_selection_1.png",
+    "girl_selection_4.png",
+    "girl_selection_2.png",
+    "girl_selection_3.png",
+};
+}  // namespace
+
 ve::Scene* girl1_selection::scene() { return ve::sceneWith<girl1_selection>(); }
 
 girl1_selection* girl1_selection::create() { return createGameLayer<girl1_selection>(); }
 
-girl1_selection::girl1_selection() : GameLayer("girl1_selection") {}
+girl1_selection::girl1_selection() : CarouselScreen("girl1_selection", kGirls) {
+    field("girlPicture", girlPicture);
+}
+
+const char* girl1_selection::pictureOf(int index) {
+    return kGirlPictures[(index >= 1 && index <= kGirls) ? index - 1 : 0];
+}
 
 bool girl1_selection::init() {
     if (!GameLayer::init()) return false;
@@ -17,10 +34,26 @@ bool girl1_selection::init() {
     requestAdvertisement();
     setKeypadEnabled(true);
     resetLook();
+    carouselIndex = 1;
     setTouchEnabled(true);
     readWinSize();
+    buildFrame();
     reportScreenView(this, "Girl1_Selection");
     return true;
+}
+
+void girl1_selection::ccTouchesBegan(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    if (hit(nextArrow)) {
+        stepNext();
+    } else if (hit(prevArrow)) {
+        stepPrev();
+    } else if (hit(girlPicture) && carouselIndex >= 1 && carouselIndex <= kGirls) {
+        girlid = carouselIndex;
+        changeScene(SceneId::LevelScreen);
+    }
+    // Tested after the branches above, not instead of them.
+    if (hit(backButton)) changeScene(SceneId::Title);
 }
 
 void girl1_selection::keyBackClicked() {

@@ -1,11 +1,24 @@
+// The girl selection: a one-picture carousel of the four girls. Tapping the picture stores the
+// girl in `girlid` and opens the activity chooser; the back button and back key lead to the title.
 #pragma once
-#include "game/shell/GameLayer.h"
+#include "game/screens/CarouselScreen.h"
 
-class girl1_selection : public GameLayer {
+class girl1_selection : public CarouselScreen {
 public:
     static ve::Scene* scene();
     static girl1_selection* create();
     girl1_selection();
     bool init() override;
     void keyBackClicked() override;
+    void ccTouchesBegan(const ve::TouchSet& touches) override;
+
+    ve::Sprite* girlPicture = nullptr;
+
+    static constexpr int kGirls = 4;
+    // The picture of a carousel index (1..4); out of range gives the first girl.
+    static const char* pictureOf(int index);
+
+protected:
+    ve::Sprite*& carouselPicture() override { return girlPicture; }
+    const char* pictureFor(int index) const override { return pictureOf(index); }
 };
