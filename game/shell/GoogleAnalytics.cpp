@@ -47,9 +47,12 @@ void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
 
 void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* response) {
     if (!response) return;
-    const std::string& tag = response->getHttpRequest()->getTag();
+    static const std::string kNoTag;
+    ve::HttpRequest* request = response->getHttpRequest();
+    const std::string& tag = request ? request->getTag() : kNoTag;
     if (!tag.empty()) ve::log("%s completed", tag.c_str());
     int statusCode = int(response->getResponseCode());
+    // A fixed 64-byte text: a long tag is cut, never written past the end.
     char statusString[64] = {};
     std::snprintf(statusString, sizeof statusString, "HTTP Status Code: %d, tag = %s", statusCode, tag.c_str());
     ve::log("response code: %d", statusCode);
@@ -60,9 +63,10 @@ void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* 
         ve::log("error buffer: %s", response->getErrorBuffer().c_str());
         return;
     }
-    std::printf("Http Test, dump data: ");
-    for (char ch : response->getResponseData()) std::putchar(ch);
-    std::printf("\n");
+    const std::vector<char>& body = response->getResponseData();
+    std::fputs("Http Test, dump data: ", stdout);
+    if (!body.empty()) std::fwrite(body.data(), 1, body.size(), stdout);  // every byte, NULs too
+    std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 

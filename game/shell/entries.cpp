@@ -19,6 +19,17 @@ std::unique_ptr<AppDelegate>& app() {
     return a;
 }
 void (*g_reload)() = nullptr;
+int g_applications = 0;
+
+// A surface with no drawable area cannot map touches; keep the frame size usable instead.
+void setFrameSizeFrom(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        ve::log("surface %d x %d has no drawable area; keeping %.0f x %.0f", width, height,
+                ve::GLView::shared().getFrameSize().width, ve::GLView::shared().getFrameSize().height);
+        return;
+    }
+    ve::GLView::shared().setFrameSize(float(width), float(height));
+}
 
 void queue(ve::TouchPhase phase, int n, const int* ids, const float* xs, const float* ys) {
     if (n <= 0 || !ids || !xs || !ys) return;
@@ -32,13 +43,16 @@ void libraryLoaded() {}
 
 void surfaceReady(int width, int height) {
     if (!app()) {
-        ve::GLView::shared().setFrameSize(float(width), float(height));
+        if (ve::GLView::shared().getFrameSize().width <= 0) ve::GLView::shared().setFrameSize(768, 1024);
+        setFrameSizeFrom(width, height);
         app() = std::make_unique<AppDelegate>();
+        ++g_applications;
         app()->run();
         return;
     }
-    // The GL context was re-created: every GPU object is gone. Scenes and game state stay.
-    ve::GLView::shared().setFrameSize(float(width), float(height));
+    // The GL context was re-created: every GPU object is gone. Scenes and game state stay. The
+    // new surface may have another size, and touches arrive in its pixels, so it is taken over.
+    setFrameSizeFrom(width, height);
     if (g_reload) g_reload();
     if (auto* r = ve::Director::instance().renderer()) r->reloadAll();
     ve::NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
@@ -46,6 +60,7 @@ void surfaceReady(int width, int height) {
 }
 
 bool hasLaunched() { return app() != nullptr; }
+int applicationObjectsCreated() { return g_applications; }
 
 int parseAtoi(const char* s) {
     if (!s) return 0;
@@ -88,7 +103,10 @@ void setGraphicsReloader(void (*reload)()) { g_reload = reload; }
 
 void shutdownForTests() {
     app().reset();
+    g_applications = 0;
     ve::Director::instance().reset();
+    ve::GLView::shared().setAttached(false);
+    ve::GLView::shared().setFrameSize(768, 1024);
     resetGlobalsToProcessStart();
 }
 

@@ -9,12 +9,19 @@ namespace velvet {
 // The library was loaded (before any surface).
 void libraryLoaded();
 // A GL surface of w x h pixels is ready. The first call creates the application object and
-// launches the game; later calls (the context was re-created) reload graphics state only.
+// launches the game; later calls (the context was re-created) reload graphics state only and
+// take over the new surface size. A size with no drawable area (0 or negative) is logged and
+// the previous frame size is kept (768 x 1024 before the first surface).
 void surfaceReady(int width, int height);
 bool hasLaunched();
+// How many application objects this process has created (1 after launch, whatever follows).
+int applicationObjectsCreated();
 // The host's ScaleMyView: parses the text like atoi and logs "%d scale". Null is read as "".
+// Safe on any thread (it only logs).
 void scaleMyView(const char* text);
-// atoi's reading of a decimal integer, but saturating at the int range instead of overflowing.
+// atoi's reading of a decimal integer (leading white space, one optional sign, digits up to the
+// first non-digit, none gives 0). Where atoi's result is undefined, digits beyond the int range,
+// it saturates at INT_MAX or INT_MIN instead. Null reads as "".
 int parseAtoi(const char* text);
 
 // One frame of dt seconds (the director's animation interval when dt <= 0).

@@ -18,6 +18,16 @@ void setHostBridge(std::unique_ptr<HostBridge> b) {
 
 RecordingHostBridge* recordingHostBridge() { return dynamic_cast<RecordingHostBridge*>(bridge().get()); }
 
+void LoggingHostBridge::callStatic(const char* method) {
+    RecordingHostBridge::callStatic(method);
+    ve::log("host: %s", method);
+}
+
+void LoggingHostBridge::openURL(const std::string& adUnit) {
+    RecordingHostBridge::openURL(adUnit);
+    ve::log("host: openURL%s", adUnit.empty() ? " (no advertisement unit configured)" : "");
+}
+
 void mainScreenTrue() { hostBridge().callStatic("mainScreenTrue"); }
 void mainScreenFalse() { hostBridge().callStatic("mainScreenFalse"); }
 void showMore() {

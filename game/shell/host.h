@@ -1,6 +1,6 @@
 // Calls from the library to the host activity. The library never uses a result and never waits
-// for an effect. Backends: JNI (Android and the JVM test), recording (headless, tests), logging
-// (desktop).
+// for an effect. Backends: JNI (Android and the JVM host test, platform/android), recording
+// (headless, tests) and logging (desktop).
 #pragma once
 #include <memory>
 #include <string>
@@ -12,22 +12,36 @@ public:
     // One of "mainScreenTrue", "mainScreenFalse", "showMore", "hideMore", "getInstance": a static
     // method of the host activity taking nothing.
     virtual void callStatic(const char* method) = 0;
-    // The advertisement request: the static openURL(String) of the engine's host-side activity.
+    // The advertisement request: the static openURL(String) of the engine's host-side activity,
+    // with the advertisement unit id.
     virtual void openURL(const std::string& adUnit) = 0;
 };
 
-// Keeps every call in order (the headless state dump reads it).
+// Keeps every call in order (the headless state dump reads `calls`; the advertisement unit of
+// each openURL is kept in `adUnits`).
 class RecordingHostBridge : public HostBridge {
 public:
     void callStatic(const char* method) override { calls.emplace_back(method); }
-    void openURL(const std::string&) override { calls.emplace_back("openURL"); }
+    void openURL(const std::string& adUnit) override {
+        calls.emplace_back("openURL");
+        adUnits.push_back(adUnit);
+    }
     std::vector<std::string> calls;
+    std::vector<std::string> adUnits;
+};
+
+// The desktop has no host activity: each call is recorded and written to the log as
+// "host: <method>" ("host: openURL" for the advertisement request, without the unit id).
+class LoggingHostBridge : public RecordingHostBridge {
+public:
+    void callStatic(const char* method) override;
+    void openURL(const std::string& adUnit) override;
 };
 
 HostBridge& hostBridge();
 // Installs a bridge (null restores a fresh recording bridge).
 void setHostBridge(std::unique_ptr<HostBridge> b);
-// The recording bridge when one is installed, else null.
+// The recording bridge (or a bridge derived from it) when one is installed, else null.
 RecordingHostBridge* recordingHostBridge();
 
 // The game's host calls, each as its own function so scenes read like the table of host calls.

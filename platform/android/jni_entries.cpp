@@ -1,0 +1,196 @@
+// The symbols the Java side calls (see docs/android.md for the Java declarations). Every entry
+// except ScaleMyView and the settings setter runs on the host's GL renderer thread, which is the
+// engine's rendering thread.
+#include <jni.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/layer.h"
+#include "engine/notification.h"
+#include "game/shell/entries.h"
+#include "game/shell/host.h"
+#include "platform/android/jni_env.h"
+#include "platform/android/jni_host_bridge.h"
+#include "platform/android/jni_log.h"
+#include "platform/android/renderer_select.h"
+
+#if defined(VELVET_HAVE_CURL)
+#include "platform/net/curl_transport.h"
+#endif
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::optional<Clock::time_point> g_lastFrame;
+
+// A frame advances by the wall-clock time since the previous one, at most a quarter second so a
+// stall (a GC pause, a debugger) does not make the game jump.
+double nextFrameDelta() {
+    Clock::time_point now = Clock::now();
+    double dt = 0;  // the first frame uses the animation interval
+    if (g_lastFrame) dt = std::clamp(std::chrono::duration<double>(now - *g_lastFrame).count(), 0.0, 0.25);
+    g_lastFrame = now;
+    return dt;
+}
+
+// Touch sets arrive as three parallel arrays; only the common length is read.
+void passTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
+                 void (*deliver)(int, const int*, const float*, const float*)) {
+    if (!ids || !xs || !ys) return;
+    jsize n = std::min({env->GetArrayLength(ids), env->GetArrayLength(xs), env->GetArrayLength(ys)});
+    if (n <= 0) return;
+    const auto count = static_cast<size_t>(n);
+    std::vector<jint> id(count);
+    std::vector<jfloat> x(count), y(count);
+    env->GetIntArrayRegion(ids, 0, n, id.data());
+    env->GetFloatArrayRegion(xs, 0, n, x.data());
+    env->GetFloatArrayRegion(ys, 0, n, y.data());
+    if (velvet::android::clearException(env)) return;
+    std::vector<int> idInts(id.begin(), id.end());
+    std::vector<float> xf(x.begin(), x.end()), yf(y.begin(), y.end());
+    deliver(int(n), idInts.data(), xf.data(), yf.data());
+}
+
+}  // namespace
+
+extern "C" {
+
+// Library load entry: keep the VM, route the log and the host calls, give the HTTP client its
+// transport.
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    velvet::android::setJavaVM(vm);
+    velvet::android::installLogSink();
+    setHostBridge(std::make_unique<velvet::android::JniHostBridge>());
+#if defined(VELVET_HAVE_CURL)
+    ve::net::installCurlTransport();
+#endif
+    // The class loader that loaded the library's host classes, for threads attached later.
+    if (JNIEnv* env = velvet::android::currentEnv()) {
+        if (jclass c = velvet::android::findClass(env, velvet::android::kEngineActivityClass)) {
+            velvet::android::rememberClassLoader(env, c);
+            env->DeleteLocalRef(c);
+        }
+    }
+    velvet::libraryLoaded();
+    return JNI_VERSION_1_4;
+}
+
+// Renderer native-init: a GL surface was created. The first call launches the game; later calls
+// (the context was re-created) reload graphics state.
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeInit(JNIEnv* env, jobject renderer, jint width,
+                                                                           jint height) {
+    if (!velvet::hasLaunched()) {
+        if (renderer) {
+            jclass c = env->GetObjectClass(renderer);
+            velvet::android::rememberClassLoader(env, c);
+            env->DeleteLocalRef(c);
+        }
+        velvet::android::chooseRenderer();
+    }
+    velvet::surfaceReady(int(width), int(height));
+}
+
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeRender(JNIEnv*, jclass) {
+    velvet::renderFrame(nextFrameDelta());
+}
+
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeTouchesBegin(JNIEnv* env, jclass, jintArray ids,
+                                                                                   jfloatArray xs, jfloatArray ys) {
+    passTouches(env, ids, xs, ys, &velvet::touchesBegin);
+}
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
+                                                                                  jfloatArray xs, jfloatArray ys) {
+    passTouches(env, ids, xs, ys, &velvet::touchesMove);
+}
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeTouchesEnd(JNIEnv* env, jclass, jintArray ids,
+                                                                                 jfloatArray xs, jfloatArray ys) {
+    passTouches(env, ids, xs, ys, &velvet::touchesEnd);
+}
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeTouchesCancel(JNIEnv* env, jclass,
+                                                                                    jintArray ids, jfloatArray xs,
+                                                                                    jfloatArray ys) {
+    passTouches(env, ids, xs, ys, &velvet::touchesCancel);
+}
+
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeKeyBack(JNIEnv*, jclass) { velvet::backKey(); }
+
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeOnPause(JNIEnv*, jclass) { velvet::pause(); }
+
+JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeOnResume(JNIEnv*, jclass) {
+    g_lastFrame.reset();  // the time in the background is not game time
+    velvet::resume();
+}
+
+// Settings ("analytics-endpoint", "tracking-id", "ad-unit"), before the surface is ready.
+JNIEXPORT jboolean JNICALL Java_org_velvetengine_host_VelvetActivity_nativeSetSetting(JNIEnv* env, jclass, jstring name,
+                                                                                     jstring value) {
+    if (!name) return JNI_FALSE;
+    return velvet::setSetting(velvet::android::toUtf8(env, name), velvet::android::toUtf8(env, value)) ? JNI_TRUE
+                                                                                                       : JNI_FALSE;
+}
+
+// Diagnostics: the library's log lines numbered `from` on (0 = the first since load).
+JNIEXPORT jobjectArray JNICALL Java_org_velvetengine_host_VelvetActivity_nativeLogLines(JNIEnv* env, jclass, jint from) {
+    std::vector<std::string> lines = velvet::android::logLinesFrom(long(from));
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (!stringClass) return nullptr;
+    jobjectArray out = env->NewObjectArray(jsize(lines.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (!out) return nullptr;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        jstring s = velvet::android::newString(env, lines[i]);
+        if (!s) break;
+        env->SetObjectArrayElement(out, jsize(i), s);
+        env->DeleteLocalRef(s);
+    }
+    return out;
+}
+
+// Diagnostics: "key=value" lines describing the running game (rendering thread only).
+JNIEXPORT jstring JNICALL Java_org_velvetengine_host_VelvetActivity_nativeStatus(JNIEnv* env, jclass) {
+    ve::Director& d = ve::Director::instance();
+    ve::AudioEngine& a = ve::AudioEngine::instance();
+    ve::Layer* layer = d.getRunningLayer();
+    std::ostringstream out;
+    out << "launched=" << (velvet::hasLaunched() ? 1 : 0) << "\n"
+        << "applications=" << velvet::applicationObjectsCreated() << "\n"
+        << "renderer=" << velvet::android::rendererName() << "\n"
+        << "scene=" << (layer ? layer->sceneClassName() : "") << "\n"
+        << "frames=" << d.frameCount() << "\n"
+        << "quads=" << d.lastFrameStats().quads << "\n"
+        << "animationStopped=" << (d.isAnimationStopped() ? 1 : 0) << "\n"
+        << "music=" << a.music() << "\n"
+        << "musicStarts=" << a.musicStarts() << "\n"
+        << "musicPlaying=" << (a.isMusicPlaying() ? 1 : 0) << "\n"
+        << "musicVolume=" << a.getBackgroundMusicVolume() << "\n"
+        << "effectsVolume=" << a.getEffectsVolume() << "\n"
+        << "notifications=";
+    const auto& posted = ve::NotificationCenter::instance().posted();
+    for (size_t i = 0; i < posted.size(); ++i) out << (i ? "," : "") << posted[i];
+    out << "\n";
+    return velvet::android::newString(env, out.str());
+}
+
+// The host's ScaleMyView(String): any thread; logs "%d scale" with the text read like atoi.
+JNIEXPORT void JNICALL Java_com_quillmoss_velvetparlor_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring text) {
+    if (!text) {
+        velvet::scaleMyView(nullptr);
+        return;
+    }
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) {  // out of memory: read as no digits
+        velvet::android::clearException(env);
+        velvet::scaleMyView(nullptr);
+        return;
+    }
+    velvet::scaleMyView(chars);
+    env->ReleaseStringUTFChars(text, chars);
+}
+
+}  // extern "C"
