@@ -1,0 +1,144 @@
+#include "json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace play {
+
+void JsonWriter::newline(size_t depth) {
+    out_ += '\n';
+    out_.append(depth * 2, ' ');
+}
+
+void JsonWriter::beforeValue() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (stack_.empty()) return;
+    Level& l = stack_.back();
+    if (l.count > 0) out_ += ',';
+    if (l.inlineMode) {
+        if (l.count > 0) out_ += ' ';
+    } else {
+        newline(stack_.size());
+    }
+    ++l.count;
+}
+
+void JsonWriter::open(char c, bool inlineMode) {
+    beforeValue();
+    out_ += c;
+    // A container inside an inline one stays inline unless it asks to break.
+    stack_.push_back({c == '{' ? '}' : ']', inlineMode});
+}
+
+void JsonWriter::close(char c) {
+    if (stack_.empty()) return;
+    Level l = stack_.back();
+    stack_.pop_back();
+    if (!l.inlineMode && l.count > 0) newline(stack_.size());
+    out_ += c;
+}
+
+void JsonWriter::key(std::string_view k) {
+    beforeValue();
+    quote(out_, k);
+    out_ += ": ";
+    afterKey_ = true;
+}
+
+void JsonWriter::value(std::string_view s) {
+    beforeValue();
+    quote(out_, s);
+}
+
+void JsonWriter::value(bool b) {
+    beforeValue();
+    out_ += b ? "true" : "false";
+}
+
+void JsonWriter::value(long long v) {
+    beforeValue();
+    out_ += std::to_string(v);
+}
+
+void JsonWriter::value(double v) {
+    beforeValue();
+    out_ += number(v);
+}
+
+void JsonWriter::null() {
+    beforeValue();
+    out_ += "null";
+}
+
+std::string JsonWriter::number(double v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    if (s.find('.') != std::string::npos) {
+        while (s.back() == '0') s.pop_back();
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
+
+namespace {
+// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
+size_t utf8Length(std::string_view s, size_t i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    size_t n;
+    uint32_t cp;
+    if (c < 0x80) return 1;
+    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
+    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
+    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
+    else return 0;
+    if (i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    return n;
+}
+}  // namespace
+
+void JsonWriter::quote(std::string& out, std::string_view s) {
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        switch (c) {
+            case '"': out += "\\\""; ++i; continue;
+            case '\\': out += "\\\\"; ++i; continue;
+            case '\n': out += "\\n"; ++i; continue;
+            case '\r': out += "\\r"; ++i; continue;
+            case '\t': out += "\\t"; ++i; continue;
+            case '\b': out += "\\b"; ++i; continue;
+            case '\f': out += "\\f"; ++i; continue;
+            default: break;
+        }
+        if (c < 0x20 || c == 0x7F) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+            ++i;
+            continue;
+        }
+        size_t n = utf8Length(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not valid UTF-8
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
+        }
+    }
+    out += '"';
+}
+
+}  // namespace play

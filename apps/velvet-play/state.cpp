@@ -1,0 +1,318 @@
+#include "state.h"
+
+#include <map>
+#include <set>
+#include <variant>
+
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/http.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "game/shell/globals.h"
+#include "game/shell/host.h"
+#include "json.h"
+
+namespace play {
+
+const std::vector<GlobalEntry>& globalsTable() {
+    static const std::vector<GlobalEntry> t = {
+        {"girlid", &girlid},           {"Sound_int", &Sound_int},       {"dressupflag", &dressupflag},
+        {"lips_id", &lips_id},         {"eyeshadow_id", &eyeshadow_id}, {"eyelesh_id", &eyelesh_id},
+        {"eyebro_id", &eyebro_id},     {"eyeborder_id", &eyeborder_id}, {"eyelance_id", &eyelance_id},
+        {"blush_id", &blush_id},       {"hair_id", &hair_id},           {"dress_id", &dress_id},
+        {"nackless_id", &nackless_id}, {"earring_id", &earring_id},     {"temp", &temp},
+        {"tag", &tag},
+    };
+    return t;
+}
+
+int* findGlobal(const std::string& name) {
+    for (const auto& g : globalsTable())
+        if (name == g.name) return g.value;
+    return nullptr;
+}
+
+ve::Node* nodeOf(const ve::FieldTable::Entry& e) {
+    if (auto* p = std::get_if<ve::Node**>(&e.ptr)) return *p ? **p : nullptr;
+    return nullptr;
+}
+
+void forEachField(const ve::Layer& layer, const FieldVisitor& visit) {
+    const auto& entries = layer.fields().entries();
+    std::set<std::string> seen;
+    for (const auto& e : entries) {
+        if (!seen.insert(e.name).second) continue;  // registered twice: the first one counts
+        visit(e.name, &e, nullptr);
+    }
+    for (const auto& e : entries) {
+        auto* menu = dynamic_cast<ve::Menu*>(nodeOf(e));
+        if (!menu) continue;
+        for (ve::MenuItem* item : menu->items()) {
+            if (item->getTag() == -1) continue;
+            std::string name = e.name + "[" + std::to_string(item->getTag()) + "]";
+            if (!seen.insert(name).second) continue;
+            visit(name, nullptr, item);
+        }
+    }
+}
+
+ve::Node* findNodeField(const std::string& name, std::string& why) {
+    ve::Layer* layer = ve::Director::instance().getRunningLayer();
+    if (!layer) {
+        why = "the running scene has no layer";
+        return nullptr;
+    }
+    if (const auto* e = layer->fields().find(name)) {
+        if (!std::holds_alternative<ve::Node**>(e->ptr)) {
+            why = "field \"" + name + "\" of " + layer->sceneClassName() + " is not a node";
+            return nullptr;
+        }
+        ve::Node* n = nodeOf(*e);
+        if (!n) why = "field \"" + name + "\" of " + layer->sceneClassName() + " holds no node";
+        return n;
+    }
+    ve::Node* found = nullptr;
+    forEachField(*layer, [&](const std::string& n, const ve::FieldTable::Entry*, ve::Node* item) {
+        if (!found && item && n == name) found = item;
+    });
+    if (!found) why = std::string("no field \"") + name + "\" in " + layer->sceneClassName();
+    return found;
+}
+
+namespace {
+
+std::string pictureOf(const ve::Node* n) {
+    if (auto* item = dynamic_cast<const ve::MenuItem*>(n)) return item->pictureName();
+    if (auto* label = dynamic_cast<const ve::Label*>(n)) return label->pictureName();
+    if (auto* s = dynamic_cast<const ve::Sprite*>(n)) return s->pictureName();
+    if (auto* p = dynamic_cast<const ve::ParticleSystem*>(n)) return p->getTexture() ? p->getTexture()->name() : "";
+    return "";
+}
+
+bool enabledOf(const ve::Node* n) {
+    if (auto* item = dynamic_cast<const ve::MenuItem*>(n)) return item->isEnabled();
+    if (auto* menu = dynamic_cast<const ve::Menu*>(n)) return menu->isEnabled();
+    if (auto* layer = dynamic_cast<const ve::Layer*>(n)) return layer->isTouchEnabled();
+    return true;
+}
+
+using NodeNames = std::map<const ve::Node*, std::string>;
+
+void writeNode(JsonWriter& w, const ve::Node* n, const NodeNames* names, bool withChildren) {
+    w.beginObject(true);
+    w.key("type");
+    w.value(n->typeName());
+    if (names) {
+        if (auto it = names->find(n); it != names->end()) {
+            w.key("field");
+            w.value(it->second);
+        }
+    }
+    w.key("picture");
+    w.value(pictureOf(n));
+    w.key("x");
+    w.value(n->getPositionX());
+    w.key("y");
+    w.value(n->getPositionY());
+    w.key("z");
+    w.value(n->getZOrder());
+    w.key("visible");
+    w.value(n->isVisible());
+    w.key("enabled");
+    w.value(enabledOf(n));
+    w.key("opacity");
+    w.value(int(n->getOpacity()));
+    w.key("color");
+    w.beginArray(true);
+    ve::Color3B c = n->getColor();
+    w.value(int(c.r));
+    w.value(int(c.g));
+    w.value(int(c.b));
+    w.endArray();
+    w.key("rotation");
+    w.value(n->getRotation());
+    w.key("scaleX");
+    w.value(n->getScaleX());
+    w.key("scaleY");
+    w.value(n->getScaleY());
+    w.key("tag");
+    w.value(n->getTag());
+    w.key("actions");
+    w.value(n->numberOfRunningActions());
+    // Extra facts of some types, after the common keys.
+    ve::Size size = n->getContentSize();
+    w.key("width");
+    w.value(size.width);
+    w.key("height");
+    w.value(size.height);
+    if (auto* label = dynamic_cast<const ve::Label*>(n)) {
+        w.key("text");
+        w.value(label->getString());
+    }
+    if (auto* p = dynamic_cast<const ve::ParticleSystem*>(n)) {
+        w.key("particles");
+        w.value(p->getParticleCount());
+        w.key("totalParticles");
+        w.value(p->getTotalParticles());
+    }
+    if (withChildren) {
+        w.key("children");
+        const auto& kids = n->getChildren();
+        w.beginArray(kids.empty());
+        for (const ve::Node* k : kids) writeNode(w, k, names, true);
+        w.endArray();
+    }
+    w.endObject();
+}
+
+void writeFieldValue(JsonWriter& w, const ve::FieldTable::Entry& e) {
+    std::visit(
+        [&](auto* p) {
+            using P = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<P, int> || std::is_same_v<P, float> || std::is_same_v<P, bool>) {
+                w.value(*p);
+            } else if constexpr (std::is_same_v<P, ve::Vec2>) {
+                w.beginObject(true);
+                w.key("x");
+                w.value(p->x);
+                w.key("y");
+                w.value(p->y);
+                w.endObject();
+            } else if constexpr (std::is_same_v<P, ve::Size>) {
+                w.beginObject(true);
+                w.key("width");
+                w.value(p->width);
+                w.key("height");
+                w.value(p->height);
+                w.endObject();
+            } else if constexpr (std::is_same_v<P, ve::Rect>) {
+                w.beginObject(true);
+                w.key("x");
+                w.value(p->origin.x);
+                w.key("y");
+                w.value(p->origin.y);
+                w.key("width");
+                w.value(p->size.width);
+                w.key("height");
+                w.value(p->size.height);
+                w.endObject();
+            } else if constexpr (std::is_same_v<P, const char*>) {
+                if (*p) w.value(*p); else w.null();
+            } else {
+                static_assert(std::is_same_v<P, ve::Node*>, "a field kind the dump does not know");
+                if (*p) writeNode(w, *p, nullptr, false); else w.null();
+            }
+        },
+        e.ptr);
+}
+
+void writeStrings(JsonWriter& w, const std::vector<std::string>& v) {
+    w.beginArray(v.empty());
+    for (const auto& s : v) w.value(s);
+    w.endArray();
+}
+
+}  // namespace
+
+std::string stateDump() {
+    ve::Director& d = ve::Director::instance();
+    ve::Layer* layer = d.getRunningLayer();
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject();
+    w.key("scene");
+    w.value(layer ? layer->sceneClassName() : "");
+    w.key("frame");
+    w.value(d.frameCount());
+    w.key("time");
+    w.value(d.totalTime());
+
+    w.key("globals");
+    w.beginObject(true);
+    for (const auto& g : globalsTable()) {
+        w.key(g.name);
+        w.value(*g.value);
+    }
+    w.endObject();
+
+    ve::AudioEngine& a = ve::AudioEngine::instance();
+    w.key("audio");
+    w.beginObject(true);
+    w.key("music");
+    w.value(a.music());
+    w.key("music_playing");
+    w.value(a.isMusicPlaying());
+    w.key("music_paused");
+    w.value(a.isMusicPaused());
+    w.key("effects_paused");
+    w.value(a.areEffectsPaused());
+    w.key("music_volume");
+    w.value(a.getBackgroundMusicVolume());
+    w.key("effects_volume");
+    w.value(a.getEffectsVolume());
+    w.endObject();
+
+    w.key("host");
+    static const std::vector<std::string> none;
+    RecordingHostBridge* host = recordingHostBridge();
+    writeStrings(w, host ? host->calls : none);
+
+    w.key("log");
+    writeStrings(w, ve::LogRecorder::instance().lines());
+
+    w.key("http");
+    const auto& sent = ve::HttpClient::instance().sent();
+    w.beginArray(sent.empty());
+    for (const auto& s : sent) {
+        w.beginObject(true);
+        w.key("url");
+        w.value(s.url);
+        w.key("type");
+        w.value(s.type);
+        w.key("tag");
+        w.value(s.tag);
+        w.endObject();
+    }
+    w.endArray();
+
+    NodeNames names;
+    w.key("fields");
+    w.beginObject(!layer);
+    if (layer) {
+        forEachField(*layer, [&](const std::string& name, const ve::FieldTable::Entry* e, ve::Node* item) {
+            w.key(name);
+            if (e) {
+                writeFieldValue(w, *e);
+                if (ve::Node* n = nodeOf(*e)) names.emplace(n, name);
+            } else {
+                writeNode(w, item, nullptr, false);
+                names.emplace(item, name);
+            }
+        });
+    }
+    w.endObject();
+
+    w.key("tree");
+    if (ve::Scene* s = d.getRunningScene()) writeNode(w, s, &names, true); else w.null();
+
+    const ve::FrameStats& st = d.lastFrameStats();
+    w.key("stats");
+    w.beginObject(true);
+    w.key("draw_calls");
+    w.value(st.drawCalls);
+    w.key("quads");
+    w.value(st.quads);
+    w.key("pixels");
+    w.value(st.pixels);
+    w.endObject();
+    w.endObject();
+    out += '\n';
+    return out;
+}
+
+}  // namespace play
