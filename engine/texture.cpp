@@ -12,6 +12,16 @@ Texture2D* Texture2D::create(std::string name, int w, int h) {
     return makeAutoreleased<Texture2D>(std::move(name), w, h);
 }
 
+namespace {
+Texture2D::DestroyListener destroyListener = nullptr;
+}
+
+void Texture2D::setDestroyListener(DestroyListener fn) { destroyListener = fn; }
+
+Texture2D::~Texture2D() {
+    if (destroyListener) destroyListener(this);
+}
+
 const Image& Texture2D::image() {
     if (image_) return *image_;
     auto img = std::make_shared<Image>();

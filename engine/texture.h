@@ -26,6 +26,10 @@ class Texture2D : public Ref {
 public:
     VE_CREATABLE
     static Texture2D* create(std::string name, int w, int h);
+    ~Texture2D() override;
+    // Told about every texture as it is destroyed, so a rendering backend can free its GPU object.
+    using DestroyListener = void (*)(Texture2D*);
+    static void setDestroyListener(DestroyListener fn);
     const std::string& name() const { return name_; }
     int pixelsWide() const { return w_; }
     int pixelsHigh() const { return h_; }

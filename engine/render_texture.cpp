@@ -1,0 +1,88 @@
+#include "engine/render_texture.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/log.h"
+
+namespace ve {
+namespace {
+std::unordered_map<const Texture2D*, RenderTexture*>& registry() {
+    static auto* m = new std::unordered_map<const Texture2D*, RenderTexture*>();
+    return *m;
+}
+}  // namespace
+
+RenderTexture::RenderTexture(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    texture_ = Texture2D::create("rendertexture", w, h);
+    registry()[texture_.get()] = this;
+    sprite_ = Sprite::createWithTexture(texture_.get());
+    addChild(sprite_);
+}
+
+RenderTexture::~RenderTexture() { registry().erase(texture_.get()); }
+
+RenderTexture* RenderTexture::create(int width, int height) { return makeAutoreleased<RenderTexture>(width, height); }
+
+RenderTexture* RenderTexture::forTexture(const Texture2D* t) {
+    auto it = registry().find(t);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+void RenderTexture::clear(float r, float g, float b, float a) {
+    auto c01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
+    clearColor_ = {c01(r), c01(g), c01(b), c01(a)};
+    cleared_ = true;
+    captured_.clear();
+    quads_.clear();
+    keep_.clear();
+    ++version_;
+}
+
+void RenderTexture::begin() {
+    if (capturing_) log("render texture: begin() while a capture is open; continuing it");
+    capturing_ = true;
+}
+
+void RenderTexture::visitNode(Node* node) {
+    if (!node) return;
+    if (!capturing_) {
+        log("render texture: visitNode() outside begin()/end() is ignored");
+        return;
+    }
+    Captured c;
+    c.node = node;
+    c.type = node->typeName();
+    if (auto* s = dynamic_cast<Sprite*>(node)) c.picture = s->pictureName();
+    c.position = node->getPosition();
+    c.scaleX = node->getScaleX();
+    c.scaleY = node->getScaleY();
+    c.rotation = node->getRotation();
+    c.color = node->getColor();
+    c.opacity = node->getOpacity();
+    c.visible = node->isVisible();
+    captured_.push_back(std::move(c));
+
+    RenderQueue q;
+    Node* parent = node->getParent();
+    node->visit(q, parent ? parent->nodeToWorldTransform() : Affine::identity());
+    for (const Quad& quad : q.quads()) {
+        quads_.push_back(quad);
+        if (quad.texture && std::none_of(keep_.begin(), keep_.end(), [&](const RefPtr<Texture2D>& t) { return t.get() == quad.texture; }))
+            keep_.emplace_back(quad.texture);
+    }
+}
+
+void RenderTexture::end() {
+    if (!capturing_) return;
+    capturing_ = false;
+    ++version_;
+}
+
+bool RenderTexture::isCaptured(const Node* n) const {
+    return std::any_of(captured_.begin(), captured_.end(), [&](const Captured& c) { return c.node == n; });
+}
+
+}  // namespace ve

@@ -1,0 +1,566 @@
+#include "platform/gles2/image_provider.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/label.h"
+#include "engine/log.h"
+
+// The stb implementations stay private to this file, so another part of the program that
+// brings its own copy of stb does not clash with ours.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 8192
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#include <stb/stb_truetype.h>
+#pragma GCC diagnostic pop
+
+namespace ve::gles2 {
+namespace {
+
+static_assert(STBI_MAX_DIMENSIONS == TextureCache::kMaxSide, "decoder and cache must agree on the largest side");
+
+// A picture file larger than this is refused before it is read.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+
+// ---- pixels ---------------------------------------------------------------------------------
+
+Image blank(int w, int h) {
+    Image img;
+    img.width = std::max(0, w);
+    img.height = std::max(0, h);
+    img.rgba.assign(size_t(img.width) * size_t(img.height) * 4, 0);
+    return img;
+}
+
+// Source-over of a straight colour with coverage `cov` (0..1) onto a premultiplied pixel.
+inline void blendPixel(uint8_t* px, float r, float g, float b, float a, float cov) {
+    float sa = a * cov;
+    if (sa <= 0) return;
+    float inv = 1.0f - sa;
+    px[0] = uint8_t(std::lround(std::min(255.0f, r * sa * 255.0f + px[0] * inv)));
+    px[1] = uint8_t(std::lround(std::min(255.0f, g * sa * 255.0f + px[1] * inv)));
+    px[2] = uint8_t(std::lround(std::min(255.0f, b * sa * 255.0f + px[2] * inv)));
+    px[3] = uint8_t(std::lround(std::min(255.0f, sa * 255.0f + px[3] * inv)));
+}
+
+void premultiply(Image& img) {
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4) {
+        unsigned a = img.rgba[i + 3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) img.rgba[i + c] = uint8_t((img.rgba[i + c] * a + 127) / 255);
+    }
+}
+
+// ---- fonts ------------------------------------------------------------------------------------
+
+struct Font {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+};
+
+struct FontName { const char* name; const char* file; };
+// Names the game and the stand-ins use, mapped onto the DejaVu family; anything else is Sans.
+const FontName kFontTable[] = {
+    {"DejaVu Sans", "DejaVuSans.ttf"},
+    {"DejaVuSans", "DejaVuSans.ttf"},
+    {"Arial", "DejaVuSans.ttf"},
+    {"Helvetica", "DejaVuSans.ttf"},
+    {"DejaVu Sans Bold", "DejaVuSans-Bold.ttf"},
+    {"Arial Bold", "DejaVuSans-Bold.ttf"},
+    {"Arial-BoldMT", "DejaVuSans-Bold.ttf"},
+    {"Helvetica-Bold", "DejaVuSans-Bold.ttf"},
+    {"DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+    {"Courier", "DejaVuSansMono.ttf"},
+    {"Courier New", "DejaVuSansMono.ttf"},
+    {"DejaVu Serif", "DejaVuSerif.ttf"},
+    {"Times New Roman", "DejaVuSerif.ttf"},
+};
+
+std::vector<std::string> fontDirs() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("VELVET_FONT_DIR"); env && *env) dirs.push_back(env);
+#ifdef VELVET_SOURCE_DIR
+    dirs.push_back(std::string(VELVET_SOURCE_DIR) + "/assets/fonts");
+#endif
+    dirs.push_back("assets/fonts");
+    dirs.push_back("/usr/share/fonts/truetype/dejavu");
+    dirs.push_back("/usr/share/fonts/TTF");
+    dirs.push_back("/usr/share/fonts/dejavu");
+    return dirs;
+}
+
+std::string findFontFile(const std::string& file) {
+    std::error_code ec;
+    for (auto& d : fontDirs()) {
+        std::string p = d + "/" + file;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return {};
+}
+
+std::mutex& fontMutex() {
+    static std::mutex m;
+    return m;
+}
+
+// Loaded fonts by file path; a null entry remembers a file that failed to load.
+const Font* loadFont(const std::string& fontName) {
+    std::string path = fontFileFor(fontName);
+    std::lock_guard<std::mutex> lock(fontMutex());
+    static std::map<std::string, std::unique_ptr<Font>> fonts;
+    static bool warned = false;
+    if (path.empty()) {
+        if (!warned) log("fonts: no DejaVu Sans font file found; text is not drawn");
+        warned = true;
+        return nullptr;
+    }
+    auto it = fonts.find(path);
+    if (it != fonts.end()) return it->second.get();
+    auto f = std::make_unique<Font>();
+    std::ifstream in(path, std::ios::binary);
+    f->data.assign(std::istreambuf_iterator<char>(in), {});
+    if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
+        log("fonts: cannot read font file \"%s\"", path.c_str());
+        fonts[path] = nullptr;
+        return nullptr;
+    }
+    stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->lineGap);
+    return (fonts[path] = std::move(f)).get();
+}
+
+// UTF-8 to code points; a broken sequence becomes U+FFFD so text never stops half-way.
+std::vector<uint32_t> codepoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (n < 0) { out.push_back(0xFFFD); ++i; continue; }
+        uint32_t cp = n == 0 ? c : n == 1 ? (c & 0x1F) : n == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= n; ++k) {
+            if (i + size_t(k) >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        }
+        if (!ok) { out.push_back(0xFFFD); ++i; continue; }
+        out.push_back(cp);
+        i += size_t(n) + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+float lineWidth(const Font& f, float scale, const std::vector<uint32_t>& cps) {
+    float x = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&f.info, int(cps[i]), &adv, &lsb);
+        x += adv * scale;
+        if (i + 1 < cps.size()) x += scale * stbtt_GetCodepointKernAdvance(&f.info, int(cps[i]), int(cps[i + 1]));
+    }
+    return x;
+}
+
+float lineHeight(const Font& f, float scale) { return (f.ascent - f.descent + f.lineGap) * scale; }
+
+// Coverage (0..255) of one line drawn with its baseline at `baseline`, starting at x0.
+void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, float x0, float baseline,
+              std::vector<uint8_t>& cov, int w, int h) {
+    float x = x0;
+    std::vector<uint8_t> glyph;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int cp = int(cps[i]);
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&f.info, cp, &adv, &lsb);
+        float shift = x - std::floor(x);
+        int ix0, iy0, ix1, iy1;
+        stbtt_GetCodepointBitmapBoxSubpixel(&f.info, cp, scale, scale, shift, 0, &ix0, &iy0, &ix1, &iy1);
+        int gw = ix1 - ix0, gh = iy1 - iy0;
+        if (gw > 0 && gh > 0 && gw < 4096 && gh < 4096) {
+            glyph.assign(size_t(gw) * size_t(gh), 0);
+            stbtt_MakeCodepointBitmapSubpixel(&f.info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, cp);
+            int ox = int(std::floor(x)) + ix0, oy = int(std::lround(baseline)) + iy0;
+            for (int gy = 0; gy < gh; ++gy) {
+                int py = oy + gy;
+                if (py < 0 || py >= h) continue;
+                for (int gx = 0; gx < gw; ++gx) {
+                    int px = ox + gx;
+                    if (px < 0 || px >= w) continue;
+                    uint8_t& c = cov[size_t(py) * size_t(w) + size_t(px)];
+                    c = std::max(c, glyph[size_t(gy) * size_t(gw) + size_t(gx)]);
+                }
+            }
+        }
+        x += adv * scale;
+        if (i + 1 < cps.size()) x += scale * stbtt_GetCodepointKernAdvance(&f.info, cp, int(cps[i + 1]));
+    }
+}
+
+// ---- stand-in shapes ----------------------------------------------------------------------
+
+// Signed distance (pixels, negative inside) from p to the shape filling box (x0, y0, w, h).
+float shapeDistance(const std::string& shape, float px, float py, float x0, float y0, float w, float h) {
+    float cx = x0 + w * 0.5f, cy = y0 + h * 0.5f;
+    float dx = std::fabs(px - cx), dy = std::fabs(py - cy);
+    float hx = w * 0.5f, hy = h * 0.5f;
+    if (shape == "ellipse") {
+        if (hx <= 0 || hy <= 0) return 1;
+        float nx = dx / hx, ny = dy / hy;
+        float k = std::sqrt(nx * nx + ny * ny);
+        // First-order distance to the ellipse: exact on circles, close enough for edges of a pixel.
+        float gx = nx / hx, gy = ny / hy;
+        float g = std::sqrt(gx * gx + gy * gy);
+        return g > 0 ? (k - 1.0f) * k / g : -std::min(hx, hy);
+    }
+    float r = shape == "rect" ? 0.0f : std::min(hx, hy) * 0.35f;
+    r = std::min(r, 14.0f);
+    float qx = dx - (hx - r), qy = dy - (hy - r);
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float luminance(const Color4B& c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
+
+// Wraps words greedily into lines no wider than maxW at this scale.
+std::vector<std::string> wrap(const Font& f, float scale, const std::string& text, float maxW) {
+    std::vector<std::string> lines;
+    for (const std::string& para : splitLines(text)) {
+        std::string cur;
+        size_t i = 0;
+        while (i <= para.size()) {
+            size_t sp = para.find(' ', i);
+            std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+            std::string trial = cur.empty() ? word : cur + " " + word;
+            if (!cur.empty() && lineWidth(f, scale, codepoints(trial)) > maxW) {
+                lines.push_back(cur);
+                cur = word;
+            } else {
+                cur = trial;
+            }
+            if (sp == std::string::npos) break;
+            i = sp + 1;
+        }
+        lines.push_back(cur);
+    }
+    return lines;
+}
+
+// Draws `text` centred in the box, as large as fits (up to a size that reads at a glance), in a
+// colour that stands out from `under`, with a thin halo so it stays readable over anything.
+void drawLabel(Image& img, const std::string& text, float bx, float by, float bw, float bh, const Color4B* under) {
+    if (text.empty() || bw < 4 || bh < 4) return;
+    const Font* f = loadFont("DejaVu Sans Bold");
+    if (!f) f = loadFont("DejaVu Sans");
+    if (!f) return;
+    const float maxW = bw * 0.9f, maxH = bh * 0.86f;
+    float size = std::min(26.0f, std::max(7.0f, bh * 0.42f));
+    std::vector<std::string> lines;
+    float scale = 0;
+    for (; size >= 7.0f; size -= 1.0f) {
+        scale = stbtt_ScaleForPixelHeight(&f->info, size);
+        lines = wrap(*f, scale, text, maxW);
+        float widest = 0;
+        for (auto& l : lines) widest = std::max(widest, lineWidth(*f, scale, codepoints(l)));
+        if (widest <= maxW && lines.size() * lineHeight(*f, scale) <= maxH) break;
+    }
+    if (size < 7.0f) {
+        size = 7.0f;
+        scale = stbtt_ScaleForPixelHeight(&f->info, size);
+        lines = wrap(*f, scale, text, maxW);
+    }
+    const int w = img.width, h = img.height;
+    std::vector<uint8_t> cov(size_t(w) * size_t(h), 0);
+    float lh = lineHeight(*f, scale);
+    float top = by + (bh - lh * float(lines.size())) * 0.5f;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        auto cps = codepoints(lines[i]);
+        float lw = lineWidth(*f, scale, cps);
+        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, w, h);
+    }
+    bool darkText = under && under->a > 128 && luminance(*under) > 0.6f;
+    float tc = darkText ? 0.08f : 1.0f, hc = darkText ? 1.0f : 0.0f;
+    float haloAlpha = darkText ? 0.35f : 0.7f;
+    // Halo: the coverage spread by one pixel, drawn under the text.
+    int x0 = std::max(0, int(bx) - 2), x1 = std::min(w, int(std::ceil(bx + bw)) + 2);
+    int y0 = std::max(0, int(by) - 2), y1 = std::min(h, int(std::ceil(by + bh)) + 2);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            uint8_t m = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int sx = x + dx, sy = y + dy;
+                    if (sx >= 0 && sx < w && sy >= 0 && sy < h) m = std::max(m, cov[size_t(sy) * size_t(w) + size_t(sx)]);
+                }
+            if (m) blendPixel(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], hc, hc, hc, haloAlpha, m / 255.0f);
+        }
+    }
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (uint8_t c = cov[size_t(y) * size_t(w) + size_t(x)])
+                blendPixel(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], tc, tc, tc, 1.0f, c / 255.0f);
+}
+
+std::string stem(const std::string& name) {
+    auto slash = name.find_last_of('/');
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    auto dot = base.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? base : base.substr(0, dot);
+}
+
+bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string* why) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (why) *why = "missing";
+        return false;
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        if (why) *why = ec ? "unreadable" : "file too large";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(size_t(size));
+    if (size && !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+        if (why) *why = "unreadable";
+        return false;
+    }
+    return true;
+}
+
+void writeToVector(void* ctx, void* data, int size) {
+    auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+    auto* p = static_cast<unsigned char*>(data);
+    v->insert(v->end(), p, p + size);
+}
+
+}  // namespace
+
+// ---- public ---------------------------------------------------------------------------------
+
+bool decodeImageFile(const std::string& path, Image& out, std::string* why) {
+    std::vector<unsigned char> bytes;
+    if (!readFile(path, bytes, why)) return false;
+    if (bytes.size() > size_t(INT32_MAX)) {
+        if (why) *why = "file too large";
+        return false;
+    }
+    int w = 0, h = 0, comp = 0;
+    // The header alone first: an absurd claimed size is refused before any pixel buffer exists.
+    if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp)) {
+        if (why) *why = bytes.size() < 33 ? "truncated" : "not a picture";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > TextureCache::kMaxSide || h > TextureCache::kMaxSide) {
+        if (why) *why = "absurd size " + std::to_string(w) + "x" + std::to_string(h);
+        return false;
+    }
+    int n = 0;
+    unsigned char* px = stbi_load_from_memory(bytes.data(), int(bytes.size()), &w, &h, &n, 4);
+    if (!px) {
+        if (why) *why = std::string("truncated or corrupt (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+    stbi_image_free(px);
+    premultiply(out);
+    return true;
+}
+
+Image drawStandIn(const StandInEntry& e) {
+    Image img = blank(e.width, e.height);
+    if (img.width == 0 || img.height == 0) return img;
+    float bx = float(e.rx), by = float(e.ry);
+    float bw = e.rw < 0 ? float(e.width) : float(e.rw), bh = e.rh < 0 ? float(e.height) : float(e.rh);
+    if (e.rw < 0) bx = 0;
+    if (e.rh < 0) by = 0;
+    const Color4B c = e.color;
+    const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f, a = c.a / 255.0f;
+    // A darker rim makes neighbouring stand-ins of one colour read as separate pieces.
+    const float rimR = r * 0.55f, rimG = g * 0.55f, rimB = b * 0.55f;
+    const float rim = std::clamp(std::min(bw, bh) * 0.04f, 1.0f, 3.0f);
+    const bool frame = e.shape == "frame";
+    const float frameWidth = std::clamp(std::min(bw, bh) * 0.1f, 2.0f, 12.0f);
+    if (e.shape != "none" && bw > 0 && bh > 0) {
+        int x0 = std::max(0, int(std::floor(bx))), x1 = std::min(img.width, int(std::ceil(bx + bw)));
+        int y0 = std::max(0, int(std::floor(by))), y1 = std::min(img.height, int(std::ceil(by + bh)));
+        const std::string shape = frame ? "roundrect" : e.shape;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                float d = shapeDistance(shape, x + 0.5f, y + 0.5f, bx, by, bw, bh);
+                float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+                if (cover <= 0) continue;
+                if (frame) cover *= std::clamp(0.5f + (d + frameWidth), 0.0f, 1.0f);  // hollow middle
+                if (cover <= 0) continue;
+                uint8_t* px = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+                // Inside the rim blend from the rim colour to the fill colour.
+                float inner = frame ? 1.0f : std::clamp(-d - rim + 0.5f, 0.0f, 1.0f);
+                float cr = rimR + (r - rimR) * inner, cg = rimG + (g - rimG) * inner, cb = rimB + (b - rimB) * inner;
+                blendPixel(px, cr, cg, cb, a, cover);
+            }
+        }
+    }
+    const bool onFill = e.shape != "none" && !frame;
+    drawLabel(img, e.label, bx, by, bw, bh, onFill ? &c : nullptr);
+    return img;
+}
+
+Image drawStandInNamed(const std::string& name, int w, int h) {
+    if (const StandInEntry* e = StandInManifest::instance().find(name)) {
+        if (e->width == w && e->height == h) return drawStandIn(*e);
+        StandInEntry sized = *e;  // the cache chose another size (a real header): keep its look
+        sized.width = w;
+        sized.height = h;
+        if (sized.rw >= 0 && (sized.rx + sized.rw > w || sized.ry + sized.rh > h)) sized.rw = sized.rh = -1;
+        return drawStandIn(sized);
+    }
+    StandInEntry d;
+    d.name = name;
+    d.width = w;
+    d.height = h;
+    d.color = Color4B(150, 150, 160, 255);
+    d.label = stem(name);
+    return drawStandIn(d);
+}
+
+std::string fontFileFor(const std::string& fontName) {
+    const char* file = "DejaVuSans.ttf";
+    for (const auto& f : kFontTable)
+        if (fontName == f.name) file = f.file;
+    std::string p = findFontFile(file);
+    if (p.empty() && std::strcmp(file, "DejaVuSans.ttf") != 0) p = findFontFile("DejaVuSans.ttf");
+    return p;
+}
+
+Size measureText(const std::string& text, const std::string& fontName, float size) {
+    auto lines = splitLines(text);
+    const Font* f = size > 0 ? loadFont(fontName) : nullptr;
+    if (!f) return Size(std::ceil(float(text.size()) * size * 0.55f), std::ceil(size * 1.2f * float(lines.size())));
+    float scale = stbtt_ScaleForPixelHeight(&f->info, size);
+    float widest = 0;
+    for (auto& l : lines) widest = std::max(widest, lineWidth(*f, scale, codepoints(l)));
+    return Size(std::ceil(widest), std::ceil(lineHeight(*f, scale) * float(lines.size())));
+}
+
+Image rasterizeText(const std::string& text, const std::string& fontName, float size, int w, int h) {
+    Image img = blank(w, h);
+    const Font* f = size > 0 ? loadFont(fontName) : nullptr;
+    if (!f || w <= 0 || h <= 0) return img;
+    float scale = stbtt_ScaleForPixelHeight(&f->info, size);
+    std::vector<uint8_t> cov(size_t(w) * size_t(h), 0);
+    auto lines = splitLines(text);
+    float lh = lineHeight(*f, scale);
+    for (size_t i = 0; i < lines.size(); ++i)
+        drawLine(*f, scale, codepoints(lines[i]), 0, lh * float(i) + f->ascent * scale, cov, w, h);
+    for (size_t i = 0; i < cov.size(); ++i) std::memset(&img.rgba[i * 4], cov[i], 4);  // white, premultiplied
+    return img;
+}
+
+bool writePng(const std::string& path, const Image& img, std::string* error) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
+        if (error) *error = "empty or malformed image";
+        return false;
+    }
+    std::vector<uint8_t> straight = img.rgba;
+    for (size_t i = 0; i < straight.size(); i += 4) {
+        unsigned a = straight[i + 3];
+        if (a == 0 || a == 255) continue;
+        for (int c = 0; c < 3; ++c) straight[i + c] = uint8_t(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
+    }
+    std::vector<unsigned char> png;
+    if (!stbi_write_png_to_func(writeToVector, &png, img.width, img.height, 4, straight.data(), img.width * 4)) {
+        if (error) *error = "PNG encoding failed";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()))) {
+        if (error) *error = "cannot write \"" + path + "\"";
+        return false;
+    }
+    out.close();
+    if (!out) {
+        if (error) *error = "cannot write \"" + path + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool exportStandIns(const std::string& dir, std::string* error, int* count) {
+    namespace fs = std::filesystem;
+    if (count) *count = 0;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+        if (error) *error = "cannot create folder \"" + dir + "\"";
+        return false;
+    }
+    for (const auto& [name, entry] : StandInManifest::instance().entries()) {
+        // Names come from the manifest; keep them inside the export folder all the same.
+        if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
+            log("standins: not exporting \"%s\": the name leaves the export folder", name.c_str());
+            continue;
+        }
+        fs::path p = fs::path(dir) / name;
+        if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+        std::string why;
+        if (!writePng(p.string(), drawStandIn(entry), &why)) {
+            if (error) *error = why;
+            return false;
+        }
+        if (count) ++*count;
+    }
+    return true;
+}
+
+void installImageProvider() {
+    ImageProvider p;
+    p.decode = [](const std::string& path, Image& out) {
+        std::string why;
+        bool ok = decodeImageFile(path, out, &why);
+        // The texture cache writes the one log line naming the picture; nothing more here.
+        return ok;
+    };
+    p.drawStandIn = [](const std::string& name, int w, int h) { return drawStandInNamed(name, w, h); };
+    TextureCache::instance().setImageProvider(std::move(p));
+    Label::setMetrics([](const std::string& text, const std::string& font, float size) { return measureText(text, font, size); });
+    Label::setRasterizer([](const std::string& text, const std::string& font, float size, int w, int h) {
+        return rasterizeText(text, font, size, w, h);
+    });
+}
+
+}  // namespace ve::gles2

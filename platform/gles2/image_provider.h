@@ -1,0 +1,44 @@
+// The CPU side of pictures and text: decoding picture files, drawing stand-ins from their manifest
+// entry, measuring and rasterising label text, and writing PNGs. Needs no GL context, so the
+// headless null path and the tests use it as well as every real target.
+#pragma once
+#include <string>
+
+#include "engine/base.h"
+#include "engine/standins.h"
+#include "engine/texture.h"
+
+namespace ve::gles2 {
+
+// Installs the decoder and stand-in drawing into TextureCache and the font metrics and rasteriser
+// into Label. Safe to call more than once.
+void installImageProvider();
+
+// Decodes a PNG (or JPEG) file into premultiplied RGBA. Refuses files whose header claims a side
+// of 0 or beyond TextureCache::kMaxSide before any pixel memory is reserved. `why` gets a short
+// reason on failure ("missing", "truncated or corrupt", "absurd size 100000x100000", ...).
+bool decodeImageFile(const std::string& path, Image& out, std::string* why = nullptr);
+
+// The stand-in of one manifest entry: its shape in its colour inside its placement rectangle,
+// its label centred on it, transparent everywhere else.
+Image drawStandIn(const StandInEntry& entry);
+// The stand-in for a picture by name: the manifest entry when there is one, else a default
+// rounded box labelled with the file name, at the given size.
+Image drawStandInNamed(const std::string& name, int w, int h);
+
+// Font files: "Arial" and any unknown name map to DejaVu Sans. Empty when no font file is found.
+std::string fontFileFor(const std::string& fontName);
+// The pixel size of a (possibly multi-line) text; an estimate when no font file is available.
+Size measureText(const std::string& text, const std::string& fontName, float size);
+// White text on transparent, premultiplied, w x h.
+Image rasterizeText(const std::string& text, const std::string& fontName, float size, int w, int h);
+
+// Writes premultiplied RGBA as a straight-alpha PNG. Creates no folders.
+bool writePng(const std::string& path, const Image& img, std::string* error = nullptr);
+
+// Writes every manifest entry as DIR/NAME (creating DIR and any sub-folders a name holds).
+// Returns false with a message when DIR cannot be created or a file cannot be written; `count`
+// gets the number of pictures written.
+bool exportStandIns(const std::string& dir, std::string* error = nullptr, int* count = nullptr);
+
+}  // namespace ve::gles2
