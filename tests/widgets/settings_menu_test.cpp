@@ -1,0 +1,339 @@
+// The fold-out settings menu of the five activities: pictures, closed and open positions, the
+// targets of its buttons, the open and close slides with the hide 0.5 s after a close, and the
+// sound switch.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/sprite.h"
+#include "game/shell/ActivityLayer.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+struct Button {
+    const char* menu;
+    const char* item;
+    const char* picture;  // nullptr: the sound picture, which depends on Sound_int
+    ve::Vec2 open;
+    SceneId target;
+};
+
+struct Activity {
+    SceneId scene;
+    const char* className;
+    std::vector<Button> buttons;  // home, more, sound, makeoverview, makeupview, dressupview
+    float closeSeconds;
+    bool stopsMoreOnOpen;  // the bath also stops the right-hand moves when it opens
+};
+
+Button home(SceneId t = SceneId::GirlSelection) { return {"homeMenu", "homeItem", "menu_menu.png", {69, 729}, t}; }
+Button more(const char* p, SceneId t) { return {"moreMenu", "moreItem", p, {69, 629}, t}; }
+Button sound() { return {"soundMenu", "soundItem", nullptr, {69, 529}, SceneId::Title}; }
+Button makeover(const char* p, SceneId t) { return {"makeoverviewMenu", "makeoverviewItem", p, {169, 829}, t}; }
+Button makeup(const char* p, SceneId t) { return {"makeupviewMenu", "makeupviewItem", p, {269, 829}, t}; }
+Button dressup(const char* p, SceneId t) { return {"dressupviewMenu", "dressupviewItem", p, {369, 829}, t}; }
+
+const Activity kActivities[] = {
+    {SceneId::Bath, "BathView",
+     {home(), more("menu_makeover.png", SceneId::Facial), sound(), makeover("menu_hairspa.png", SceneId::Salon),
+      makeup("makeup.png", SceneId::Makeup), dressup("menu_dressup.png", SceneId::Dressup)},
+     0.1f, true},
+    {SceneId::Salon, "new_hair_sallon",
+     {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_makeover.png", SceneId::Facial),
+      makeup("makeup.png", SceneId::Makeup), dressup("menu_dressup.png", SceneId::Dressup)},
+     0.5f, false},
+    {SceneId::Facial, "wedding_makeover",
+     {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_hairspa.png", SceneId::Salon),
+      makeup("menu_dressup.png", SceneId::Dressup), dressup("makeup.png", SceneId::Makeup)},
+     0.1f, false},
+    {SceneId::Makeup, "weddingmakeup",
+     {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_hairspa.png", SceneId::Salon),
+      makeup("menu_dressup.png", SceneId::Dressup), dressup("menu_makeover.png", SceneId::Facial)},
+     0.1f, false},
+    {SceneId::Dressup, "dressup_girl1",
+     {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_hairspa.png", SceneId::Salon),
+      makeup("makeup.png", SceneId::Makeup), dressup("menu_makeover.png", SceneId::Facial)},
+     0.1f, false},
+};
+
+void PrintTo(const Activity& a, std::ostream* os) { *os << a.className; }
+
+const ve::Vec2 kSettingsSpot{69, 829};
+
+std::string pictureOf(ve::Node* image) {
+    auto* s = dynamic_cast<ve::Sprite*>(image);
+    return s ? s->pictureName() : std::string("<not a sprite>");
+}
+
+class SettingsMenuTest : public GameTest, public ::testing::WithParamInterface<Activity> {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        girlid = 1;
+    }
+    void enter() {
+        go(GetParam().scene);
+        ASSERT_EQ(sceneName(), GetParam().className);
+    }
+    void tapSettings() { tapNode("settingsItem"); }
+    ve::Node* menu(const Button& b) const { return node(b.menu); }
+    std::vector<ve::Node*> six() const {
+        std::vector<ve::Node*> v;
+        for (const auto& b : GetParam().buttons) v.push_back(menu(b));
+        return v;
+    }
+    static unsigned actionsOn(ve::Node* n) {
+        return ve::Director::instance().actionManager().numberOfRunningActionsInTarget(n);
+    }
+};
+
+TEST_P(SettingsMenuTest, BuiltClosedWithItsPicturesAtTheSettingsButton) {
+    enter();
+    EXPECT_EQ(intField("menuState"), 1);
+    ve::Node* settings = node("settingsMenu");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->isVisible());
+    EXPECT_EQ(settings->getPosition(), kSettingsSpot);
+    auto* settingsItem = dynamic_cast<ve::MenuItemImage*>(node("settingsItem"));
+    ASSERT_NE(settingsItem, nullptr);
+    EXPECT_EQ(settingsItem->pictureName(), "menu_default.png");
+    EXPECT_EQ(pictureOf(settingsItem->getSelectedImage()), "menu_default.png");
+
+    const auto& order = layer()->getChildren();
+    auto indexOf = [&](ve::Node* n) { return std::find(order.begin(), order.end(), n) - order.begin(); };
+    EXPECT_EQ(settings->getZOrder(), 100);
+    for (const auto& b : GetParam().buttons) {
+        SCOPED_TRACE(b.menu);
+        ve::Node* m = menu(b);
+        auto* item = dynamic_cast<ve::MenuItemImage*>(node(b.item));
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getParent(), m);
+        EXPECT_EQ(item->getPosition(), ve::Vec2(0, 0));
+        EXPECT_FALSE(m->isVisible());
+        EXPECT_EQ(m->getPosition(), kSettingsSpot);
+        EXPECT_EQ(m->getZOrder(), 100);
+        // Drawn below the settings button: added before it at the same z.
+        EXPECT_LT(indexOf(m), indexOf(settings));
+        const std::string want = b.picture ? b.picture : "menu_soundon.png";  // sound is on at launch
+        EXPECT_EQ(item->pictureName(), want);
+        EXPECT_EQ(pictureOf(item->getSelectedImage()), want);
+        EXPECT_FLOAT_EQ(item->getScaleX(), 1.0f);
+        EXPECT_FLOAT_EQ(item->getScaleY(), 1.0f);
+    }
+}
+
+TEST_P(SettingsMenuTest, OpeningShowsTheSixAndSlidesThemOutIn01Seconds) {
+    enter();
+    tapSettings();
+    EXPECT_EQ(intField("menuState"), 2);
+    for (ve::Node* m : six()) EXPECT_TRUE(m->isVisible());
+    ve::headless::advance(0.1);
+    for (const auto& b : GetParam().buttons) {
+        SCOPED_TRACE(b.menu);
+        EXPECT_EQ(menu(b)->getPosition(), b.open);
+    }
+    EXPECT_EQ(node("settingsMenu")->getPosition(), kSettingsSpot);
+}
+
+TEST_P(SettingsMenuTest, EveryButtonLeadsToItsScene) {
+    for (const auto& b : GetParam().buttons) {
+        if (std::string(b.menu) == "soundMenu") continue;
+        SCOPED_TRACE(b.menu);
+        enter();
+        tapSettings();
+        ve::headless::advance(0.1);
+        tapNode(b.item);
+        EXPECT_EQ(sceneName(), sceneClassName(b.target));
+    }
+}
+
+TEST_P(SettingsMenuTest, CloseSlidesBackAndHidesHalfASecondAfterTheTap) {
+    enter();
+    tapSettings();
+    ve::headless::advance(0.2);
+    // The close runs when the touch ends, and the moves and the hide count that frame as their
+    // first: after tapSettings() one frame of the close has passed.
+    tapSettings();
+    EXPECT_EQ(intField("menuState"), 1);
+    int passed = 1;
+    auto stepTo = [&](int frame) {
+        ve::headless::frames(frame - passed);
+        passed = frame;
+    };
+    const int slideFrames = int(GetParam().closeSeconds * 60 + 0.5f);
+    stepTo(slideFrames - 1);
+    for (ve::Node* m : six()) {
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_NE(m->getPosition(), kSettingsSpot) << "the slide ends early";
+    }
+    stepTo(slideFrames);
+    for (ve::Node* m : six()) EXPECT_EQ(m->getPosition(), kSettingsSpot);
+    // Visible until 0.5 s after the close, hidden on that frame (in the salon, as the slide ends).
+    if (slideFrames < 30) {
+        stepTo(29);
+        for (ve::Node* m : six()) EXPECT_TRUE(m->isVisible());
+    }
+    stepTo(30);
+    for (ve::Node* m : six()) EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(node("settingsMenu")->isVisible());
+}
+
+TEST_P(SettingsMenuTest, HideScheduledByACloseStillRunsAfterAQuickReopen) {
+    enter();
+    tapSettings();
+    ve::headless::advance(0.2);
+    tapSettings();  // close
+    ASSERT_EQ(intField("menuState"), 1);
+    tapSettings();  // open again 2 frames later
+    ASSERT_EQ(intField("menuState"), 2);
+    for (ve::Node* m : six()) EXPECT_TRUE(m->isVisible());
+    ve::headless::advance(0.5);
+    EXPECT_EQ(intField("menuState"), 2);
+    for (ve::Node* m : six()) EXPECT_FALSE(m->isVisible()) << "the hide scheduled by the close did not run";
+    // Hidden buttons take no touches: tapping where home now rests does nothing.
+    tap(GetParam().buttons[0].open);
+    EXPECT_EQ(sceneName(), GetParam().className);
+    // The settings button still reacts, and the next tap closes.
+    tapSettings();
+    EXPECT_EQ(intField("menuState"), 1);
+}
+
+TEST_P(SettingsMenuTest, ReopeningStopsTheLeftHandMovesAndInTheBathMore) {
+    enter();
+    tapSettings();
+    ve::headless::advance(0.2);
+    // Close and reopen within one dispatch, so the close moves are still running.
+    auto* l = dynamic_cast<ActivityLayer*>(layer());
+    ASSERT_NE(l, nullptr);
+    l->setting(nullptr);
+    l->setting(nullptr);
+    const auto& b = GetParam().buttons;
+    for (int i : {0, 1, 2}) EXPECT_EQ(actionsOn(menu(b[i])), 1u) << b[i].menu;
+    const unsigned rightHand = GetParam().stopsMoreOnOpen ? 1u : 2u;
+    EXPECT_EQ(actionsOn(menu(b[3])), rightHand) << b[3].menu;
+    EXPECT_EQ(actionsOn(menu(b[4])), 2u) << b[4].menu << " is never stopped";
+    EXPECT_EQ(actionsOn(menu(b[5])), rightHand) << b[5].menu;
+    // Where both moves run, the later one wins while it lasts; a longer close move (the salon's)
+    // outlasts the open move and takes the right-hand buttons back to the settings button.
+    ve::headless::advance(0.5);
+    for (int i = 0; i < 6; ++i) {
+        const bool stillClosing =
+            i >= 3 && GetParam().closeSeconds > 0.1f && !(GetParam().stopsMoreOnOpen && i != 4);
+        EXPECT_EQ(menu(b[i])->getPosition(), stillClosing ? kSettingsSpot : b[i].open) << b[i].menu;
+    }
+}
+
+TEST_P(SettingsMenuTest, SoundSwitchFromOnAndFromOff) {
+    struct Case {
+        int soundAtBuild;
+        const char* pictureAtBuild;
+        int soundAfter;
+        float volumeAfter;  // 5.0 is full volume once clamped
+        const char* pictureAfter;
+    };
+    const Case cases[] = {{1, "menu_soundon.png", 0, 0.0f, "menu_soundof.png"},
+                          {0, "menu_soundof.png", 1, 1.0f, "menu_soundon.png"}};
+    auto& audio = ve::AudioEngine::instance();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.soundAtBuild);
+        Sound_int = c.soundAtBuild;
+        audio.setBackgroundMusicVolume(0.5f);
+        audio.setEffectsVolume(0.5f);
+        enter();
+        auto* item = dynamic_cast<ve::MenuItemImage*>(node("soundItem"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->pictureName(), c.pictureAtBuild);
+        tapSettings();
+        ve::headless::advance(0.1);
+        ve::Node* oldNormal = item->getNormalImage();
+        tapNode("soundItem");
+        EXPECT_EQ(Sound_int, c.soundAfter);
+        EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), c.volumeAfter);
+        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), c.volumeAfter);
+        EXPECT_EQ(item->pictureName(), c.pictureAfter);
+        EXPECT_EQ(pictureOf(item->getSelectedImage()), c.pictureAfter);
+        EXPECT_NE(item->getNormalImage(), oldNormal);
+        EXPECT_NE(item->getNormalImage(), item->getSelectedImage());
+        EXPECT_EQ(sceneName(), GetParam().className);
+        EXPECT_EQ(intField("menuState"), 2);
+    }
+}
+
+TEST_P(SettingsMenuTest, BackKeyLeadsToTheGirlSelection) {
+    enter();
+    ve::headless::backKey();
+    ve::headless::frame();
+    EXPECT_EQ(sceneName(), "girl1_selection");
+}
+
+INSTANTIATE_TEST_SUITE_P(Activities, SettingsMenuTest, ::testing::ValuesIn(kActivities),
+                         [](const auto& info) { return std::string(info.param.className); });
+
+// The look steps of the buttons, seen where they matter: the makeup scene keeps what it is given.
+class SettingsLookTest : public GameTest {
+protected:
+    void chooseLook() {
+        lips_id = 7;
+        hair_id = 3;
+        dress_id = 2;
+        dressupflag = 1000;
+    }
+    void openAndTap(const char* item) {
+        tapNode("settingsItem");
+        ve::headless::advance(0.1);
+        tapNode(item);
+    }
+};
+
+TEST_F(SettingsLookTest, DressupMakeupButtonCarriesTheLookWithFlag100) {
+    girlid = 2;
+    go(SceneId::Dressup);
+    chooseLook();
+    openAndTap("makeupviewItem");
+    ASSERT_EQ(sceneName(), "weddingmakeup");
+    EXPECT_EQ(dressupflag, 100);
+    EXPECT_EQ(lips_id, 7);
+    EXPECT_EQ(dress_id, 2);
+}
+
+TEST_F(SettingsLookTest, OtherMakeupButtonsLeaveTheFlagNormal) {
+    girlid = 2;
+    for (SceneId from : {SceneId::Bath, SceneId::Salon}) {
+        go(from);
+        dressupflag = 1000;
+        openAndTap("makeupviewItem");
+        ASSERT_EQ(sceneName(), "weddingmakeup");
+        EXPECT_EQ(dressupflag, 1000);
+    }
+    go(SceneId::Facial);
+    openAndTap("dressupviewItem");
+    ASSERT_EQ(sceneName(), "weddingmakeup");
+    EXPECT_EQ(dressupflag, 1000);
+}
+
+TEST_F(SettingsLookTest, DressupClearsTheLookOnItsWayOut) {
+    girlid = 2;
+    struct Case {
+        const char* item;
+        const char* target;
+    };
+    for (const auto& c : {Case{"homeItem", "girl1_selection"}, Case{"makeoverviewItem", "new_hair_sallon"},
+                          Case{"dressupviewItem", "wedding_makeover"}}) {
+        SCOPED_TRACE(c.item);
+        go(SceneId::Dressup);
+        chooseLook();
+        dressupflag = 100;
+        openAndTap(c.item);
+        EXPECT_EQ(sceneName(), c.target);
+        EXPECT_EQ(lips_id, 0);
+        EXPECT_EQ(hair_id, 0);
+        EXPECT_EQ(dress_id, 0);
+        EXPECT_EQ(blush_id, -1);
+        EXPECT_EQ(dressupflag, 1000);
+    }
+}
+
+}  // namespace
