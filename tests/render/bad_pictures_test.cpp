@@ -1,0 +1,137 @@
+// Broken picture files: a missing file, a truncated PNG, a wrong signature and a header claiming
+// an absurd size each give the stand-in and one log line naming the file, and never crash. A
+// sound PNG wins over its stand-in.
+#include <filesystem>
+#include <fstream>
+
+#include "engine/fixture.h"
+#include "engine/log.h"
+#include "engine/standins.h"
+#include "engine/texture.h"
+#include "platform/gles2/image_provider.h"
+
+using namespace ve;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string be32(uint32_t v) {
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+// A PNG signature and IHDR chunk claiming w x h, 8-bit RGBA, then `tail`.
+std::string pngHeader(uint32_t w, uint32_t h, const std::string& tail = "") {
+    std::string s = "\x89PNG\r\n\x1a\n";
+    s += be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+    return s + tail;
+}
+
+class BadPicturesTest : public EngineTest {
+protected:
+    fs::path dir;
+    std::vector<std::string> savedPaths;
+    void SetUp() override {
+        EngineTest::SetUp();
+        gles2::installImageProvider();
+        dir = fs::temp_directory_path() / ("velvet_bad_pictures_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        savedPaths = TextureCache::instance().searchPaths();
+        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().setSearchPaths({dir.string()});
+        StandInManifest::instance().parse(
+            "bad_missing.png 90x60 shape=rect color=#ff0000\n"
+            "bad_truncated.png 90x60 shape=rect color=#ff0000\n"
+            "bad_short.png 90x60 shape=rect color=#ff0000\n"
+            "bad_signature.png 90x60 shape=rect color=#ff0000\n"
+            "bad_absurd.png 90x60 shape=rect color=#ff0000\n"
+            "bad_over_limit.png 90x60 shape=rect color=#ff0000\n"
+            "good.png 90x60 shape=rect color=#ff0000\n",
+            "bad");
+        write("bad_truncated.png", pngHeader(50, 40, std::string("\x00\x00\x10\x00IDAT\x78\x9c", 10)));
+        write("bad_short.png", pngHeader(50, 40).substr(0, 20));
+        write("bad_signature.png", "GIF89a this is not a PNG at all, but long enough to have a header");
+        write("bad_absurd.png", pngHeader(100000, 100000, std::string(64, '\0')));
+        write("bad_over_limit.png", pngHeader(TextureCache::kMaxSide + 1, 16, std::string(64, '\0')));
+        LogRecorder::instance().clear();
+    }
+    void TearDown() override {
+        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().setSearchPaths(savedPaths);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        EngineTest::TearDown();
+    }
+    void write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    static int linesNaming(const std::string& name) {
+        int n = 0;
+        for (auto& l : LogRecorder::instance().lines()) n += l.find(name) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(BadPicturesTest, EachBrokenFileGivesItsStandInAndOneLogLine) {
+    const char* names[] = {"bad_missing.png", "bad_truncated.png", "bad_short.png", "bad_signature.png",
+                           "bad_absurd.png", "bad_over_limit.png"};
+    for (const char* name : names) {
+        Texture2D* t = TextureCache::instance().addImage(name);
+        ASSERT_NE(t, nullptr) << name;
+        const Image& img = t->image();  // what a renderer uploads
+        t->image();                      // asking again decodes nothing more
+        EXPECT_TRUE(t->isStandIn()) << name;
+        ASSERT_EQ(img.width, t->pixelsWide()) << name;
+        ASSERT_EQ(img.height, t->pixelsHigh()) << name;
+        ASSERT_EQ(img.rgba.size(), size_t(img.width) * size_t(img.height) * 4) << name;
+        // The stand-in's red box fills the picture.
+        const uint8_t* mid = &img.rgba[(size_t(img.height / 2) * size_t(img.width) + size_t(img.width / 2)) * 4];
+        EXPECT_EQ(mid[0], 255) << name;
+        EXPECT_EQ(mid[1], 0) << name;
+        EXPECT_EQ(mid[3], 255) << name;
+        EXPECT_EQ(linesNaming(name), 1) << name;
+    }
+    // Where the header itself is unusable the manifest gives the size, not the file.
+    for (const char* name : {"bad_missing.png", "bad_short.png", "bad_signature.png", "bad_absurd.png", "bad_over_limit.png"}) {
+        Texture2D* t = TextureCache::instance().textureForKey(name);
+        EXPECT_EQ(t->pixelsWide(), 90) << name;
+        EXPECT_EQ(t->pixelsHigh(), 60) << name;
+    }
+}
+
+TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {
+    struct Case { const char* name; const char* reason; };
+    const Case cases[] = {
+        {"bad_missing.png", "missing"},
+        {"bad_truncated.png", "truncated"},
+        {"bad_short.png", "truncated"},
+        {"bad_signature.png", "not a picture"},
+        {"bad_absurd.png", "absurd size"},
+        {"bad_over_limit.png", "absurd size"},
+    };
+    for (const auto& c : cases) {
+        Image img;
+        std::string why;
+        EXPECT_FALSE(gles2::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+        EXPECT_TRUE(img.rgba.empty()) << c.name << ": no pixels are kept for a refused file";
+    }
+}
+
+TEST_F(BadPicturesTest, ASoundFileWinsOverItsStandIn) {
+    Image src;
+    src.width = 3;
+    src.height = 2;
+    // Premultiplied: opaque red, half-transparent white, clear; then three opaque greys.
+    src.rgba = {255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0, 10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255};
+    std::string error;
+    ASSERT_TRUE(gles2::writePng((dir / "good.png").string(), src, &error)) << error;
+    Texture2D* t = TextureCache::instance().addImage("good.png");
+    const Image& img = t->image();
+    EXPECT_FALSE(t->isStandIn());
+    EXPECT_EQ(t->pixelsWide(), 3);
+    EXPECT_EQ(t->pixelsHigh(), 2);
+    ASSERT_EQ(img.rgba.size(), src.rgba.size());
+    for (size_t i = 0; i < src.rgba.size(); ++i) EXPECT_NEAR(img.rgba[i], src.rgba[i], 1) << "byte " << i;
+    EXPECT_EQ(linesNaming("good.png"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// What the render queue carries for a backend: order, visibility, tint and opacity per node,
+// the full transform, and the batching of consecutive quads into draw calls.
+#include "engine/fixture.h"
+#include "engine/layer.h"
+#include "engine/render_queue.h"
+#include "engine/sprite.h"
+#include "engine/standins.h"
+
+using namespace ve;
+
+namespace {
+
+class RenderQueueTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        StandInManifest::instance().parse("rq_a.png 40x40\nrq_b.png 40x40\nrq_wide.png 100x50\n", "rq");
+    }
+    static std::vector<const Node*> order(Node* root) {
+        RenderQueue q;
+        root->visit(q, Affine::identity());
+        std::vector<const Node*> v;
+        for (auto& quad : q.quads()) v.push_back(quad.node);
+        return v;
+    }
+};
+
+TEST_F(RenderQueueTest, NestedZOrderPutsNegativeChildrenUnderTheirParent) {
+    Node* root = Node::create();
+    Sprite* parent = Sprite::create("rq_a.png");
+    Sprite* under = Sprite::create("rq_a.png");
+    Sprite* under2 = Sprite::create("rq_a.png");
+    Sprite* over = Sprite::create("rq_a.png");
+    Sprite* sibling = Sprite::create("rq_a.png");
+    root->addChild(parent, 1);
+    root->addChild(sibling, 1);          // same z, arrives later: above the parent's whole subtree
+    parent->addChild(over, 0);           // z 0 draws after the parent itself
+    parent->addChild(under, -1);
+    parent->addChild(under2, -1);        // same negative z: arrival order
+    EXPECT_EQ(order(root), (std::vector<const Node*>{under, under2, parent, over, sibling}));
+
+    // Hiding a child removes only it; hiding the parent removes its subtree; opacity 0 draws nothing.
+    under->setVisible(false);
+    over->setOpacity(0);
+    EXPECT_EQ(order(root), (std::vector<const Node*>{under2, parent, sibling}));
+    parent->setVisible(false);
+    EXPECT_EQ(order(root), (std::vector<const Node*>{sibling}));
+}
+
+TEST_F(RenderQueueTest, TintOpacityAndTransformReachTheQuadWithoutCascading) {
+    Node* root = Node::create();
+    Sprite* parent = Sprite::create("rq_wide.png");
+    parent->setPosition(300, 400);
+    parent->setScale(2);
+    parent->setRotation(90);
+    parent->setColor({10, 20, 30});
+    parent->setOpacity(100);
+    parent->setFlipX(true);
+    Sprite* child = Sprite::create("rq_a.png");
+    child->setPosition(0, 0);  // the parent's bottom-left corner
+    parent->addChild(child);
+    root->addChild(parent);
+
+    RenderQueue q;
+    root->visit(q, Affine::identity());
+    ASSERT_EQ(q.quads().size(), 2u);
+    const Quad& p = q.quads()[0];
+    EXPECT_EQ(p.color, Color4B(10, 20, 30, 100));
+    EXPECT_TRUE(p.flipX);
+    EXPECT_EQ(p.w, 100);
+    EXPECT_EQ(p.h, 50);
+    EXPECT_EQ(p.uv, Rect(0, 0, 100, 50));
+    // Turned clockwise a quarter and doubled: 100 x 200 around the position.
+    Rect box = p.world.applyRect(Rect(0, 0, p.w, p.h));
+    EXPECT_NEAR(box.minX(), 250, 1e-3);
+    EXPECT_NEAR(box.minY(), 300, 1e-3);
+    EXPECT_NEAR(box.size.width, 100, 1e-3);
+    EXPECT_NEAR(box.size.height, 200, 1e-3);
+    // The quad's corner (0, 0) is the picture's bottom-left, which the turn moved to the top-left.
+    Vec2 corner = p.world.apply({0, 0});
+    EXPECT_NEAR(corner.x, 250, 1e-3);
+    EXPECT_NEAR(corner.y, 500, 1e-3);
+
+    const Quad& c = q.quads()[1];
+    EXPECT_EQ(c.color, Color4B(255, 255, 255, 255)) << "colour and opacity do not cascade";
+    EXPECT_FALSE(c.flipX);
+    Vec2 centre = c.world.apply({20, 20});
+    EXPECT_NEAR(centre.x, 250, 1e-3);
+    EXPECT_NEAR(centre.y, 500, 1e-3);
+}
+
+TEST_F(RenderQueueTest, ConsecutiveQuadsMergeUntilTextureOrBlendChanges) {
+    Texture2D* a = TextureCache::instance().addImage("rq_a.png");
+    Texture2D* b = TextureCache::instance().addImage("rq_b.png");
+    const BlendFunc pm = BlendFunc::premultiplied(), add = BlendFunc::additive();
+    struct Case { const char* what; std::vector<std::pair<Texture2D*, BlendFunc>> quads; unsigned calls; };
+    const Case cases[] = {
+        {"empty", {}, 0},
+        {"one texture", {{a, pm}, {a, pm}, {a, pm}}, 1},
+        {"texture change splits", {{a, pm}, {b, pm}, {a, pm}}, 3},
+        {"blend change splits", {{a, pm}, {a, add}, {a, add}}, 2},
+        {"solid colour quads merge with each other only", {{nullptr, pm}, {nullptr, pm}, {a, pm}}, 2},
+        {"runs", {{a, pm}, {a, pm}, {b, pm}, {b, pm}, {b, add}}, 3},
+    };
+    for (const auto& c : cases) {
+        RenderQueue q;
+        for (auto& [t, bl] : c.quads) {
+            Quad quad;
+            quad.texture = t;
+            quad.blend = bl;
+            quad.w = quad.h = 10;
+            q.add(quad);
+        }
+        EXPECT_EQ(q.drawCalls(), c.calls) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, FrameStatsCountQuadsCallsAndCoveredPixelsClippedToTheWindow) {
+    Scene* s = Scene::create();
+    Layer* l = Layer::create();
+    s->addChild(l);
+    Sprite* inside = Sprite::create("rq_wide.png");
+    inside->setPosition(384, 512);
+    Sprite* half = Sprite::create("rq_a.png");
+    half->setPosition(0, 512);  // half of it left of the window
+    Sprite* parked = Sprite::create("rq_a.png");
+    parked->setPosition(20000, 20000);
+    l->addChild(inside);
+    l->addChild(half);
+    l->addChild(parked);
+    run(s);
+    const FrameStats& st = Director::instance().lastFrameStats();
+    EXPECT_EQ(st.quads, 3u);
+    EXPECT_EQ(st.drawCalls, 2u) << "rq_wide, then two rq_a quads sharing one call";
+    EXPECT_NEAR(st.pixels, 100.0 * 50 + 20.0 * 40, 1e-6);
+}
+
+}  // namespace
