@@ -1,5 +1,13 @@
+// The bath: the girl in her tub, a tap that fills it, and six tools dragged from the shelf
+// (shampoo, brush, shower, towel, bath cream and a bowl of petals). Tools are plain sprites that
+// follow the finger; drop zones and wiping are bounding-box tests, and hidden sprites count.
 #pragma once
 #include "game/shell/ActivityLayer.h"
+
+namespace ve {
+class ParticleSystem;
+class Sprite;
+}  // namespace ve
 
 class BathView : public ActivityLayer {
 public:
@@ -7,4 +15,61 @@ public:
     static BathView* create();
     BathView();
     bool init() override;
+
+    void ccTouchesBegan(const ve::TouchSet& touches) override;
+    void ccTouchesMoved(const ve::TouchSet& touches) override;
+    void ccTouchesEnded(const ve::TouchSet& touches) override;
+
+    // Timed callbacks.
+    void waterwawanim(float dt);
+    void shampooAnimation(float dt);
+    void stopShampooAnimation(float dt);
+    void creamAnimation(float dt);
+    void stopCreamAnimation(float dt);
+
+    static constexpr int kBubbles = 10;
+    // Where spare sprites wait out of sight: the shower's particles keep emitting up there.
+    static constexpr ve::Vec2 kSprayParked{384, 51200};
+    // Home of the shampoo bottle while it is on the shelf (the other tools go back to their buttons).
+    static constexpr ve::Vec2 kBottleHome{609, 366};
+    // The shower only rinses while the finger is in the upper part of the screen.
+    static constexpr float kShowerMinY = 568;
+
+    // Scenery without behaviour.
+    ve::Sprite *background = nullptr, *tub = nullptr, *towelShelf = nullptr, *toolShelf = nullptr;
+    ve::Sprite* decorations[4] = {};
+    ve::Sprite *tapStand = nullptr, *tap = nullptr;
+
+    // Girl.
+    ve::Sprite *girlBody = nullptr, *girlEyes = nullptr, *eyebrows = nullptr, *lips = nullptr, *hair = nullptr;
+    // Tub and tap.
+    ve::Sprite *tubWater = nullptr, *tubBubbles = nullptr, *tubPetals = nullptr, *tapHandle = nullptr,
+               *tapWater = nullptr;
+    // Tools: shelf button and the sprite that follows the finger.
+    ve::Sprite *creamButton = nullptr, *creamBottle = nullptr, *brushButton = nullptr, *brush = nullptr,
+               *shampooButton = nullptr, *shampooBottle = nullptr, *towelButton = nullptr, *towel = nullptr,
+               *showerButton = nullptr, *showerHead = nullptr;
+    ve::Sprite *bowlButton = nullptr, *bowlBack = nullptr, *bowlFront = nullptr, *bowlPetals = nullptr;
+    // Hidden drop zones for the shampoo and the cream.
+    ve::Sprite *headArea = nullptr, *tubArea = nullptr;
+    // Effects.
+    ve::Sprite *shampooFoam = nullptr, *creamPour = nullptr;
+    ve::ParticleSystem* showerSpray = nullptr;
+    ve::Sprite* hairBubbles[kBubbles] = {};
+    ve::Sprite* waterDrops[kBubbles] = {};
+
+    // State: a held flag is true while that tool is being dragged.
+    bool bowlHeld = false, shampooHeld = false, creamHeld = false, brushHeld = false, towelHeld = false,
+         showerHeld = false;
+    bool shampooApplied = false;  // a shampoo has foamed; the brush may raise bubbles
+    int tapOn = 0;
+    bool tubFilled = false;  // the tap has been opened once in this scene
+
+private:
+    void setHairBubbles();
+    void addLayout();
+    void addShowerSpray();
+    // The bottle is over its drop zone: snap and tilt it, and lock touch input until `then` is done.
+    void snapBottle(ve::Sprite* bottle, ve::Vec2 snap, void (BathView::*then)(float));
+    void returnBottle(ve::Sprite* bottle, ve::Sprite* button, ve::Vec2 home);
 };
