@@ -121,7 +121,10 @@ void Animate::update(float t) {
     if (!sprite || !animation_ || animation_->frames().empty()) return;
     int n = int(animation_->frames().size());
     // Frame i is due from i * delay; compare in elapsed time to avoid float drift at the edges.
-    int idx = t >= 1.f ? n - 1 : int(std::floor((elapsed_ + kEps) / animation_->delayPerFrame()));
+    // Containers (Sequence, Repeat, RepeatForever) drive their children through update(t) alone,
+    // so the time also comes from t; a directly stepped Animate has its own elapsed time.
+    double now = std::max(elapsed_, double(t) * duration_);
+    int idx = t >= 1.f ? n - 1 : int(std::floor((now + kEps) / animation_->delayPerFrame()));
     idx = std::clamp(idx, 0, n - 1);
     if (idx != shown_) {
         shown_ = idx;
