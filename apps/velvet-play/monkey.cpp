@@ -61,15 +61,19 @@ const GlobalRange kRanges[] = {
     {"dress_id", 0, 10, false},     {"nackless_id", 0, 10, false},  {"earring_id", 0, 10, false},
 };
 
-// Buttons a player uses to move on from a front screen, by field name.
+// Buttons a player uses to move on from a front screen, by field name; a name listed more than
+// once is pressed more often (players mostly go forward, into the activities).
 struct FrontNav {
     const char* scene;
     std::vector<const char*> fields;
 };
 const FrontNav kFrontNav[] = {
-    {"HelloWorld", {"playItem", "soundItem"}},
-    {"girl1_selection", {"nextArrow", "prevArrow", "girlPicture", "girlPicture", "backButton"}},
-    {"Level_Screen", {"nextArrow", "prevArrow", "activityPicture", "activityPicture", "backButton"}},
+    {"HelloWorld", {"playItem", "playItem", "playItem", "playItem", "soundItem"}},
+    {"girl1_selection",
+     {"girlPicture", "girlPicture", "girlPicture", "girlPicture", "nextArrow", "nextArrow", "prevArrow", "backButton"}},
+    {"Level_Screen",
+     {"activityPicture", "activityPicture", "activityPicture", "activityPicture", "nextArrow", "nextArrow", "prevArrow",
+      "backButton"}},
 };
 // The settings menu's buttons once it is open (sound is one of them: players press it too).
 const char* const kSettingsTargets[] = {"homeItem", "moreItem", "soundItem", "makeoverviewItem", "makeupviewItem",
@@ -328,8 +332,8 @@ bool resolvePercentages(MonkeyConfig& c, std::string& why) {
         int* pct;
         int def;
         const char* flag;
-    } slots[] = {{&c.pctTouch, 45, "--pct-touch"}, {&c.pctMotion, 25, "--pct-motion"}, {&c.pctBack, 10, "--pct-back"},
-                 {&c.pctNav, 20, "--pct-nav"}};
+    } slots[] = {{&c.pctTouch, 50, "--pct-touch"}, {&c.pctMotion, 35, "--pct-motion"}, {&c.pctBack, 5, "--pct-back"},
+                 {&c.pctNav, 10, "--pct-nav"}};
     int given = 0, defaultsOfOpen = 0;
     for (auto& s : slots) {
         if (*s.pct == -1) {
