@@ -1,0 +1,256 @@
+// velvet-parlor: the game in a desktop window. The same start-up and host entries as the phone
+// (library loaded, surface ready with the drawable's size, one frame per display refresh), the
+// mouse as the finger, Escape and Backspace as the back key, real audio when there is a device.
+#define SDL_MAIN_HANDLED  // a plain main(): nothing to set up before it on the desktop
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "desktop_host.h"
+#include "engine/application.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/http.h"
+#include "engine/layer.h"
+#include "engine/log.h"
+#include "game/shell/entries.h"
+#include "game/shell/host.h"
+#include "game/shell/settings.h"
+#include "options.h"
+#include "platform/desktop/diag.h"
+#include "platform/desktop/input.h"
+#include "platform/desktop/script_recorder.h"
+#include "platform/desktop/sdl_audio.h"
+#include "platform/desktop/window.h"
+#include "session.h"
+#include "setup.h"
+#ifdef VELVET_HAVE_GLES2
+#include "platform/gles2/gles2_renderer.h"
+#include "platform/gles2/image_provider.h"  // writePng
+#endif
+#ifdef VELVET_HAVE_NET
+#include "platform/net/curl_transport.h"
+#endif
+
+namespace {
+
+using ve::desktop::note;
+namespace fs = std::filesystem;
+
+// F12: the next free velvet-parlor-NNN.png in the shots folder, so earlier shots stay.
+std::string nextShotPath(const std::string& dir) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    for (int i = 1;; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "velvet-parlor-%03d.png", i);
+        fs::path p = fs::path(dir) / name;
+        if (!fs::exists(p, ec)) return p.string();
+    }
+}
+
+class Frames {
+public:
+    // Real elapsed time, clamped: never zero (the entry reads that as "one interval") and never
+    // more than a tenth of a second, so a stall (a window drag, a debugger) is not a jump.
+    double next(bool fixedStep, double interval) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        double dt = last_ ? double(now - last_) / double(SDL_GetPerformanceFrequency()) : interval;
+        last_ = now;
+        if (fixedStep) return 0;  // exactly the animation interval, as on the runner's clock
+        return std::clamp(dt, 0.001, 0.1);
+    }
+    void restart() { last_ = 0; }
+    // Keeps the loop at the game's frame rate when the swap does not wait for the display.
+    void pace(double interval) {
+        double freq = double(SDL_GetPerformanceFrequency());
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (!tick_ || double(now - tick_) / freq > 0.25) tick_ = now;  // fell behind: no catching up
+        tick_ += uint64_t(interval * freq);
+        if (tick_ > now) SDL_Delay(Uint32(double(tick_ - now) / freq * 1000.0));
+    }
+
+private:
+    uint64_t last_ = 0, tick_ = 0;
+};
+
+int run(const parlor::Options& o) {
+    for (const auto& [name, value] : o.settings) velvet::setSetting(name, value);
+    readSettingsFromEnvironment();  // flags win over the environment
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        note("cannot start SDL video: %s", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<ve::desktop::ScriptRecorder> recorder;
+    if (!o.recordPath.empty()) {
+        std::string why;
+        recorder = ve::desktop::ScriptRecorder::open(o.recordPath, &why);
+        if (!recorder) {
+            note("%s", why.c_str());
+            SDL_Quit();
+            return 1;
+        }
+        recorder->comment("velvet-parlor session; replay with: velvet-play " + o.recordPath);
+    }
+
+    ve::desktop::WindowOptions wo;
+    wo.size = {o.windowW, o.windowH};
+    wo.vsync = o.vsync;
+    std::string why;
+    auto window = ve::desktop::DesktopWindow::open(wo, &why);
+    if (!window) {
+        note("%s", why.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    ve::desktop::PixelSize px = window->drawableSize(), pts = window->windowSize();
+    note("window %dx%d, drawable %dx%d, OpenGL ES %s", pts.w, pts.h, px.w, px.h, window->describeContext().c_str());
+
+    std::vector<std::string> assetDirs = parlor::applyAssets(o.assets);
+    parlor::installPictureSupport();
+    ve::AudioEngine::instance().setBackend(ve::desktop::openDesktopAudio(assetDirs));
+    setHostBridge(std::make_unique<parlor::DesktopHostBridge>());
+#ifdef VELVET_HAVE_NET
+    ve::net::installCurlTransport();
+#endif
+#ifdef VELVET_HAVE_GLES2
+    auto renderer = std::make_unique<ve::gles2::GLES2Renderer>();
+    if (!renderer->init(&why)) {
+        note("the renderer cannot start: %s", why.c_str());
+        return 1;
+    }
+    renderer->setSurface(px.w, px.h);
+    ve::Director::instance().setRenderer(renderer.get());
+#else
+    note("this build has no GLES2 renderer: the window stays dark");
+#endif
+
+    ve::desktop::InputTranslator input;
+    auto updateInputScale = [&] {
+        px = window->drawableSize();
+        pts = window->windowSize();
+        input.setPixelRatio(pts.w > 0 ? float(px.w) / pts.w : 1.f, pts.h > 0 ? float(px.h) / pts.h : 1.f);
+        input.setDrawableSize(px.w, px.h);
+    };
+    updateInputScale();
+
+    parlor::Session session(recorder.get());
+    velvet::libraryLoaded();
+    velvet::surfaceReady(px.w, px.h);
+    if (o.girl) session.setGirl(*o.girl);
+    if (o.scene) session.startScene(*o.scene);
+
+    Frames clock;
+    bool running = true, shotWanted = false;
+    std::string lastScene;
+    while (running) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            auto ev = input.translate(e);
+            if (!ev) continue;
+            switch (ev->kind) {
+            case ve::desktop::HostEventKind::Quit:
+                running = false;
+                break;
+            case ve::desktop::HostEventKind::Screenshot:
+                shotWanted = true;
+                break;
+            case ve::desktop::HostEventKind::Resize:
+                // The same context, another drawable: the frame follows it, the design space stays.
+                updateInputScale();
+                ve::GLView::shared().setFrameSize(float(px.w), float(px.h));
+#ifdef VELVET_HAVE_GLES2
+                renderer->setSurface(px.w, px.h);
+#endif
+                break;
+            case ve::desktop::HostEventKind::ReloadGraphics:
+                if (!window->recreateContext(&why)) {
+                    note("the GL context cannot be re-created: %s", why.c_str());
+                    break;
+                }
+                note("GL context re-created");
+                updateInputScale();
+#ifdef VELVET_HAVE_GLES2
+                renderer->setSurface(px.w, px.h);
+#endif
+                session.surfaceRecreated(px.w, px.h);  // the surface-ready entry reloads everything
+                clock.restart();
+                break;
+            case ve::desktop::HostEventKind::Foreground:
+                clock.restart();  // the time spent away is not game time
+                session.push(*ev);
+                break;
+            default:
+                session.push(*ev);
+                break;
+            }
+        }
+        if (!running) break;
+        if (!session.beginFrame()) {
+            SDL_WaitEventTimeout(nullptr, 100);  // in the background: sleep until something happens
+            continue;
+        }
+        velvet::renderFrame(clock.next(o.fixedStep, ve::Director::instance().getAnimationInterval()));
+        session.endFrame();
+
+        if (ve::Layer* l = ve::Director::instance().getRunningLayer(); l && l->sceneClassName() != lastScene) {
+            lastScene = l->sceneClassName();
+            note("scene %s", lastScene.c_str());
+        }
+        if (shotWanted) {
+            shotWanted = false;
+#ifdef VELVET_HAVE_GLES2
+            ve::Image img;
+            std::string path = nextShotPath(o.shotsDir), err;
+            if (renderer->readPixels(img) && ve::gles2::writePng(path, img, &err)) note("wrote %s", path.c_str());
+            else note("screenshot %s not written: %s", path.c_str(), err.empty() ? "no pixels" : err.c_str());
+#else
+            note("no screenshot: this build has no renderer");
+#endif
+        }
+        window->swap();
+        clock.pace(ve::Director::instance().getAnimationInterval());
+    }
+
+    if (recorder) recorder->finish();
+    int rc = 0;
+    if (!o.dumpPath.empty()) {
+        parlor::settleHttp();  // answers still in flight, as the runner waits before its final dump
+        if (!parlor::writeDump(o.dumpPath)) rc = 1;
+    }
+    note("quit after %lu frames", session.framesDrawn());
+
+    // Everything down in order: the scene and its textures while the context is still there,
+    // then the renderer, the audio device and the window.
+    velvet::shutdownForTests();
+    ve::TextureCache::instance().removeAllTextures();
+    ve::Director::instance().setRenderer(nullptr);
+#ifdef VELVET_HAVE_GLES2
+    renderer.reset();
+#endif
+    ve::AudioEngine::instance().setBackend(nullptr);
+    setHostBridge(nullptr);
+    window.reset();
+    SDL_Quit();
+    return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    parlor::Options o;
+    std::string error;
+    if (!parlor::parseOptions(argc, argv, o, error)) {
+        std::fprintf(stderr, "velvet-parlor: %s\n%s", error.c_str(), parlor::usage());
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(parlor::usage(), stdout);
+        return 0;
+    }
+    return run(o);
+}

@@ -1,0 +1,19 @@
+// Start-up pieces the desktop game shares with the runner, so that both see the same pictures,
+// measure the same labels and write the same dump.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace parlor {
+
+// Picture and sound folders (empty: the source tree's assets folder) and the stand-in manifests
+// in DIR/standins. Returns the folders in use.
+std::vector<std::string> applyAssets(std::vector<std::string> dirs);
+// Picture decoding, stand-in drawing and label metrics (the GLES2 build's CPU side).
+void installPictureSupport();
+// The state dump to a file, or to stdout for "-". False (with a line on stderr) when it fails.
+bool writeDump(const std::string& target);
+// Waits for HTTP answers still in flight and delivers them (before a final dump).
+void settleHttp();
+
+}  // namespace parlor

@@ -1,0 +1,10 @@
+// Lines about the desktop platform itself (audio device, window, screenshots). They go to
+// stderr, not through the game's log, so that the game's own log of a session is the same on
+// every target and a recorded session replays to the same dump.
+#pragma once
+
+namespace ve::desktop {
+
+void note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace ve::desktop
