@@ -201,6 +201,8 @@ BathView::BathView() : ActivityLayer("BathView", kSettings) {
     field("shampooFoam", shampooFoam);
     field("creamPour", creamPour);
     field("showerSpray", showerSpray);
+    // The spray follows the finger only while the shower is in hand.
+    parks("showerSpray", [this] { return showerHeld; });
     field("hairBubbles", hairBubbles);
     field("waterDrops", waterDrops);
     field("bowlHeld", bowlHeld);

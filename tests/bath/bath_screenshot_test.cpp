@@ -1,0 +1,68 @@
+// What the player sees after a bath, drawn by the real GLES2 renderer: the tub full of water, the
+// bubbles raised on the hair and the drops the shower left on the skin.
+#if VELVET_HAVE_GLES2
+#include "bath_fixture.h"
+#include "platform/gles2/headless_gl.h"
+
+namespace {
+
+class BathScreenshotTest : public BathTest {
+protected:
+    void SetUp() override {
+        BathTest::SetUp();
+        std::string error;
+        if (!ve::gles2::startHeadlessGL(768, 1024, &error)) GTEST_SKIP() << error;
+        ASSERT_TRUE(ve::gles2::installHeadlessRenderer());
+    }
+    void TearDown() override {
+        ve::gles2::stopHeadlessGL();
+        BathTest::TearDown();
+    }
+    ve::Image shot() {
+        ve::headless::frame();
+        ve::Image img;
+        std::string error;
+        EXPECT_TRUE(ve::gles2::readFrame(img, &error)) << error;
+        return img;
+    }
+    // The colour at a design point (y up); the frame's top row comes first.
+    static ve::Color4B pixel(const ve::Image& img, ve::Vec2 p) {
+        int px = int(p.x), py = img.height - 1 - int(p.y);
+        const uint8_t* c = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
+        return {c[0], c[1], c[2], c[3]};
+    }
+    static bool bluish(ve::Color4B c) { return c.b > 200 && c.r < 80; }
+    static bool whitish(ve::Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+};
+
+TEST_F(BathScreenshotTest, AScriptedBathShowsWaterFoamAndDrops) {
+    const ve::Vec2 water{150, 330};     // above the still water, below the girl
+    const ve::Vec2 foam = at(bubble(2));  // on her hair, over the skin
+    const ve::Vec2 wet = at(drop(0));     // on her cheek
+    ve::Image before = shot();
+    ASSERT_EQ(before.width, 768);
+    EXPECT_FALSE(bluish(pixel(before, water)));
+    EXPECT_FALSE(whitish(pixel(before, foam)));
+    EXPECT_FALSE(bluish(pixel(before, wet)));
+
+    tap(at("tapHandle"));
+    wait(13);  // filled, and waving
+    shampooHair();
+    down(at("brushButton"));
+    for (int lap = 0; lap < 130; ++lap) move(foam + ve::Vec2(float(lap % 3) * 4, 0));
+    up(foam);
+    // Rinse a little in the upper corner, far from the points looked at, then hang it back.
+    down(at("showerButton"));
+    for (int i = 0; i < 3; ++i) move({700.f, 960.f - float(i)});
+    up({700, 958});
+    ASSERT_GT(opacity(bubble(2)), 230);
+    ASSERT_EQ(opacity(drop(0)), 244);
+
+    ve::Image after = shot();
+    EXPECT_TRUE(bluish(pixel(after, water)));
+    EXPECT_TRUE(whitish(pixel(after, foam)));
+    EXPECT_TRUE(bluish(pixel(after, wet)));
+}
+
+}  // namespace
+#endif
