@@ -86,7 +86,7 @@ TEST_F(AnalyticsHttpTest, AnswersAreLoggedAndTheirBodiesDumped) {
     };
     for (const Case& c : cases) {
         server.answer(c.status, c.reason, c.body);
-        go(SceneId::Bath);
+        changeScene(SceneId::Bath);  // built and sent now; the next frame runs it and the answer
         ASSERT_TRUE(ve::HttpClient::instance().waitIdle(10));
         ve::LogRecorder::instance().clear();
         testing::internal::CaptureStdout();
@@ -100,7 +100,7 @@ TEST_F(AnalyticsHttpTest, AnswersAreLoggedAndTheirBodiesDumped) {
 TEST_F(AnalyticsHttpTest, ABodyOverTheBoundFailsWithoutADump) {
     server.answer(200, "OK", std::string(64, 'x'));
     ve::HttpClient::instance().setLimits(ve::HttpLimits{2, 5, 16});
-    go(SceneId::Facial);
+    changeScene(SceneId::Facial);
     ASSERT_TRUE(ve::HttpClient::instance().waitIdle(10));
     ve::LogRecorder::instance().clear();
     testing::internal::CaptureStdout();
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(SilentServerTest, AServerThatNeverAnswersEndsInResponseFailedWithinTheTimeLimit) {
     server.silent();
-    go(SceneId::Makeup);
+    changeScene(SceneId::Makeup);
     ASSERT_TRUE(server.waitForRequests(2, 10));  // the title's and the makeup scene's
     // The total limit is 1 s; the wait is only a bound so a hang cannot stall the suite.
     ASSERT_TRUE(ve::HttpClient::instance().waitIdle(15));
