@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "engine/log.h"
 #include "engine/notification.h"
 #include "game/shell/entries.h"
 #include "game/shell/host.h"
@@ -22,6 +24,12 @@
 
 #if defined(VELVET_HAVE_CURL)
 #include "platform/net/curl_transport.h"
+#endif
+#if defined(VELVET_HAVE_GLES2)
+#include <GLES2/gl2.h>
+
+#include "platform/gles2/gles2_renderer.h"
+#include "platform/gles2/image_provider.h"
 #endif
 
 namespace {
@@ -57,6 +65,35 @@ void passTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
     deliver(int(n), idInts.data(), xf.data(), yf.data());
 }
 
+#if defined(VELVET_HAVE_GLES2)
+// The device's renderer, drawing into the surface the host's GL thread has current.
+std::unique_ptr<ve::gles2::GLES2Renderer> g_gl;
+
+bool installGles2Renderer() {
+    auto r = std::make_unique<ve::gles2::GLES2Renderer>();
+    std::string error;
+    if (!r->init(&error)) {
+        ve::log("GLES2 renderer unavailable (%s); drawing headless", error.c_str());
+        return false;
+    }
+    ve::gles2::installImageProvider();
+    ve::Director::instance().setRenderer(r.get());
+    g_gl = std::move(r);
+    return true;
+}
+#endif
+
+// The GL renderer draws into the whole surface, through the framebuffer the host has bound when
+// the surface is ready (0, the window's own, for a GLSurfaceView).
+void sizeGLSurface(int width, int height) {
+#if defined(VELVET_HAVE_GLES2)
+    if (!g_gl || width <= 0 || height <= 0) return;
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    g_gl->setSurface(width, height, uint32_t(framebuffer));
+#endif
+}
+
 }  // namespace
 
 extern "C" {
@@ -67,6 +104,9 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     velvet::android::setJavaVM(vm);
     velvet::android::installLogSink();
     setHostBridge(std::make_unique<velvet::android::JniHostBridge>());
+#if defined(VELVET_HAVE_GLES2)
+    velvet::android::setGLRendererInstaller(&installGles2Renderer);
+#endif
 #if defined(VELVET_HAVE_CURL)
     ve::net::installCurlTransport();
 #endif
@@ -93,6 +133,7 @@ JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeInit(JNIE
         }
         velvet::android::chooseRenderer();
     }
+    sizeGLSurface(int(width), int(height));
     velvet::surfaceReady(int(width), int(height));
 }
 
@@ -164,6 +205,9 @@ JNIEXPORT jstring JNICALL Java_org_velvetengine_host_VelvetActivity_nativeStatus
         << "scene=" << (layer ? layer->sceneClassName() : "") << "\n"
         << "frames=" << d.frameCount() << "\n"
         << "quads=" << d.lastFrameStats().quads << "\n"
+#if defined(VELVET_HAVE_GLES2)
+        << "glQuads=" << (g_gl ? g_gl->lastQuads() : 0) << "\n"
+#endif
         << "animationStopped=" << (d.isAnimationStopped() ? 1 : 0) << "\n"
         << "music=" << a.music() << "\n"
         << "musicStarts=" << a.musicStarts() << "\n"

@@ -39,6 +39,7 @@ public final class JvmHostTest {
             case "touch": touch(); break;
             case "analytics": analytics(); break;
             case "bridge": bridge(new File(args[3])); break;
+            case "gles2": gles2(); break;
             default: throw new IllegalArgumentException("unknown stage " + stage);
         }
         System.out.println(passed + " passed, " + failed + " failed");
@@ -280,6 +281,33 @@ public final class JvmHostTest {
         } finally {
             server.stop(0);
         }
+    }
+
+    // As on a device: the GL thread has a current context when the first surface is ready, so the
+    // GLES2 renderer draws the frames.
+    private static void gles2() {
+        String error = NativeProbe.startGL(768, 1024);
+        if (error != null) {
+            System.out.println("SKIPPED: no offscreen GL context: " + error);
+            System.exit(77);
+        }
+        start();
+        frames(3);
+        Map<String, String> s = status();
+        expect("a current GL context: the GLES2 renderer", s.get("renderer"), "gles2");
+        check("the GLES2 renderer drew the title", Integer.parseInt(s.getOrDefault("glQuads", "0")) > 0,
+                s.get("glQuads"));
+        int colours = NativeProbe.frameColours();
+        check("the frame shows the title's pictures", colours >= 3, colours);
+        VelvetRenderer.nativeOnPause();
+        new VelvetRenderer().nativeInit(768, 1024);  // the context came back: reload
+        VelvetRenderer.nativeOnResume();
+        frames(2);
+        s = status();
+        expect("after the reload: still the GLES2 renderer", s.get("renderer"), "gles2");
+        expect("after the reload: one application object", s.get("applications"), "1");
+        check("after the reload: drawing again", Integer.parseInt(s.getOrDefault("glQuads", "0")) > 0, s.get("glQuads"));
+        check("after the reload: the frame shows pictures", NativeProbe.frameColours() >= 3, NativeProbe.frameColours());
     }
 
     // The JNI host bridge itself: lookups that fail, a host method that throws, a thread the VM does

@@ -12,4 +12,8 @@ public final class NativeProbe {
     public static native boolean openURL(String activityClass, String adUnit, boolean fromNativeThread);
     // The bridge's fallback class loader: the one that loaded `appClass`.
     public static native void rememberLoaderOf(Class<?> appClass);
+    // An offscreen GL context made current on this thread; null when it started, else why not.
+    public static native String startGL(int width, int height);
+    // How many different colours a 16 x 16 grid of samples of that context's frame shows.
+    public static native int frameColours();
 }
