@@ -66,8 +66,10 @@ void passTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
 }
 
 #if defined(VELVET_HAVE_GLES2)
-// The device's renderer, drawing into the surface the host's GL thread has current.
-std::unique_ptr<ve::gles2::GLES2Renderer> g_gl;
+// The device's renderer, drawing into the surface the host's GL thread has current. It lives as
+// long as the process, like the director that uses it: at exit the GL context may already be
+// gone, so its GL objects are left to die with the context.
+ve::gles2::GLES2Renderer* g_gl = nullptr;
 
 bool installGles2Renderer() {
     auto r = std::make_unique<ve::gles2::GLES2Renderer>();
@@ -77,8 +79,8 @@ bool installGles2Renderer() {
         return false;
     }
     ve::gles2::installImageProvider();
-    ve::Director::instance().setRenderer(r.get());
-    g_gl = std::move(r);
+    g_gl = r.release();
+    ve::Director::instance().setRenderer(g_gl);
     return true;
 }
 #endif
