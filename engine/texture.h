@@ -42,7 +42,7 @@ public:
 
     // CPU pixels, decoded (or drawn, for a stand-in) on first use.
     const Image& image();
-    void setImage(Image img) { image_ = std::make_shared<Image>(std::move(img)); }
+    void setImage(Image img) { image_ = std::make_shared<Image>(std::move(img)); ++generation; }
     bool hasImage() const { return image_ != nullptr; }
 
     // Backend's GPU object; 0 = not uploaded. Cleared by the backend after a context loss.

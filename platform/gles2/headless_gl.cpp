@@ -177,7 +177,9 @@ void stopHeadlessGL() {
         dropContext(h);
         if (h.pbuffer != EGL_NO_SURFACE) eglDestroySurface(h.display, h.pbuffer);
         h.pbuffer = EGL_NO_SURFACE;
-        eglTerminate(h.display);
+        // The display stays initialised for the life of the process: terminating it unloads
+        // Mesa's driver, and a later start would load it all over again.
+        eglReleaseThread();
         h.display = EGL_NO_DISPLAY;
     }
 }

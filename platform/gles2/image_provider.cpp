@@ -232,12 +232,22 @@ void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, floa
 
 // ---- stand-in shapes ----------------------------------------------------------------------
 
+enum class Shape { Rect, RoundRect, Ellipse, Frame, None };
+
+Shape shapeOf(const std::string& s) {
+    if (s == "rect") return Shape::Rect;
+    if (s == "ellipse") return Shape::Ellipse;
+    if (s == "frame") return Shape::Frame;
+    if (s == "none") return Shape::None;
+    return Shape::RoundRect;  // the manifest's default, also for names it does not know
+}
+
 // Signed distance (pixels, negative inside) from p to the shape filling box (x0, y0, w, h).
-float shapeDistance(const std::string& shape, float px, float py, float x0, float y0, float w, float h) {
+float shapeDistance(Shape shape, float px, float py, float x0, float y0, float w, float h) {
     float cx = x0 + w * 0.5f, cy = y0 + h * 0.5f;
     float dx = std::fabs(px - cx), dy = std::fabs(py - cy);
     float hx = w * 0.5f, hy = h * 0.5f;
-    if (shape == "ellipse") {
+    if (shape == Shape::Ellipse) {
         if (hx <= 0 || hy <= 0) return 1;
         float nx = dx / hx, ny = dy / hy;
         float k = std::sqrt(nx * nx + ny * ny);
@@ -246,8 +256,7 @@ float shapeDistance(const std::string& shape, float px, float py, float x0, floa
         float g = std::sqrt(gx * gx + gy * gy);
         return g > 0 ? (k - 1.0f) * k / g : -std::min(hx, hy);
     }
-    float r = shape == "rect" ? 0.0f : std::min(hx, hy) * 0.35f;
-    r = std::min(r, 14.0f);
+    float r = shape == Shape::Rect ? 0.0f : std::min(std::min(hx, hy) * 0.35f, 14.0f);
     float qx = dx - (hx - r), qy = dy - (hy - r);
     float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
@@ -425,12 +434,13 @@ Image drawStandIn(const StandInEntry& e) {
     // A darker rim makes neighbouring stand-ins of one colour read as separate pieces.
     const float rimR = r * 0.55f, rimG = g * 0.55f, rimB = b * 0.55f;
     const float rim = std::clamp(std::min(bw, bh) * 0.04f, 1.0f, 3.0f);
-    const bool frame = e.shape == "frame";
+    const Shape kind = shapeOf(e.shape);
+    const bool frame = kind == Shape::Frame;
     const float frameWidth = std::clamp(std::min(bw, bh) * 0.1f, 2.0f, 12.0f);
-    if (e.shape != "none" && bw > 0 && bh > 0) {
+    if (kind != Shape::None && bw > 0 && bh > 0) {
         int x0 = std::max(0, int(std::floor(bx))), x1 = std::min(img.width, int(std::ceil(bx + bw)));
         int y0 = std::max(0, int(std::floor(by))), y1 = std::min(img.height, int(std::ceil(by + bh)));
-        const std::string shape = frame ? "roundrect" : e.shape;
+        const Shape shape = frame ? Shape::RoundRect : kind;
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 float d = shapeDistance(shape, x + 0.5f, y + 0.5f, bx, by, bw, bh);
@@ -446,7 +456,7 @@ Image drawStandIn(const StandInEntry& e) {
             }
         }
     }
-    const bool onFill = e.shape != "none" && !frame;
+    const bool onFill = kind != Shape::None && !frame;
     drawLabel(img, e.label, bx, by, bw, bh, onFill ? &c : nullptr);
     return img;
 }

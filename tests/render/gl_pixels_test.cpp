@@ -184,6 +184,17 @@ TEST_F(GLPixelsTest, ExactFitStretchesTheDesignSpaceOverAnySurface) {
     expectColor(px(80, 25), 0, 0, 0, "right of it");
 }
 
+TEST_F(GLPixelsTest, ReplacedPixelsAreUploadedAgain) {
+    Sprite* s = add("px_white.png", {300, 300});
+    expectColor(at(frame(), 300, 300), 255, 255, 255, "first picture");
+    Image green;
+    green.width = green.height = 100;
+    green.rgba.resize(100 * 100 * 4);
+    for (size_t i = 0; i < green.rgba.size(); i += 4) green.rgba[i + 1] = green.rgba[i + 3] = 255;
+    s->getTexture()->setImage(green);
+    expectColor(at(frame(), 300, 300), 0, 255, 0, "new pixels of the same texture");
+}
+
 TEST_F(GLPixelsTest, GLDrawCallsFollowTheQueueBatching) {
     for (int i = 0; i < 5; ++i) add("px_white.png", {100.0f + 20 * i, 100});
     for (int i = 0; i < 3; ++i) add("px_red.png", {100.0f + 20 * i, 300});
