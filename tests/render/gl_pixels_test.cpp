@@ -1,6 +1,8 @@
 // Pixels through the real GLES2 renderer on a surfaceless EGL context: tint, translucency,
 // rotation, render-texture snapshots and a lost context. Skips when no EGL context can start.
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 
 #include "engine/fixture.h"
 #include "engine/label.h"
@@ -25,6 +27,7 @@ protected:
         std::string error;
         if (!gles2::startHeadlessGL(768, 1024, &error)) GTEST_SKIP() << error;
         gles2::installHeadlessRenderer();
+        TextureCache::instance().removeAllTextures();  // pictures from earlier tests start afresh
         StandInManifest::instance().parse(
             "px_white.png 100x100 shape=rect color=#ffffff\n"
             "px_red.png 100x100 shape=rect color=#ff0000\n"
@@ -234,6 +237,53 @@ TEST_F(GLPixelsTest, GalaxyParticlesAddUpAndLabelsShowText) {
         for (float x = box.minX(); x < box.maxX(); x += 1) lit += at(img, x, y).r > 200;
     EXPECT_GT(lit, 100) << "white glyph pixels inside the label";
     EXPECT_LT(lit, int(box.size.width * box.size.height / 2)) << "text, not a filled box";
+}
+
+TEST_F(GLPixelsTest, ScreenshotOfTheNextFrameIsWrittenAsPng) {
+    Sprite* s = add("px_white.png", {100, 900});
+    s->setColor({255, 128, 0});
+    std::string path = testing::TempDir() + "velvet_shot_" + std::to_string(::getpid()) + ".png";
+    bool called = false, ok = false;
+    std::string why;
+    gles2::requestScreenshot(path, [&](bool good, const std::string& e) { called = true, ok = good, why = e; });
+    EXPECT_TRUE(gles2::screenshotPending());
+    headless::frame();
+    ASSERT_TRUE(called);
+    ASSERT_TRUE(ok) << why;
+    EXPECT_FALSE(gles2::screenshotPending());
+    Image png;
+    ASSERT_TRUE(gles2::decodeImageFile(path, png, &why)) << why;
+    ASSERT_EQ(png.width, 768);
+    ASSERT_EQ(png.height, 1024);
+    const uint8_t* p = &png.rgba[(size_t(1024 - 900) * 768 + 100) * 4];  // rows top first
+    EXPECT_NEAR(p[0], 255, 2);
+    EXPECT_NEAR(p[1], 128, 2);
+    EXPECT_NEAR(p[2], 0, 2);
+    EXPECT_EQ(p[3], 255);
+    if (!HasFailure()) std::remove(path.c_str());
+
+    // An unwritable path is reported through the callback, not as success.
+    gles2::requestScreenshot("/nonexistent-folder/x.png", [&](bool good, const std::string& e) { ok = good, why = e; });
+    headless::frame();
+    EXPECT_FALSE(ok);
+    EXPECT_NE(why.find("nonexistent-folder"), std::string::npos) << why;
+}
+
+TEST(HeadlessGLWithoutContext, EveryCallReportsInsteadOfCrashing) {
+    gles2::stopHeadlessGL();
+    std::string error;
+    EXPECT_FALSE(gles2::startHeadlessGL(0, 100, &error));
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+    EXPECT_FALSE(gles2::headlessGLRunning());
+    EXPECT_EQ(gles2::headlessRenderer(), nullptr);
+    EXPECT_FALSE(gles2::installHeadlessRenderer());
+    EXPECT_FALSE(gles2::writeScreenshot("/tmp/never.png", &error));
+    EXPECT_FALSE(gles2::reloadAfterContextLoss(&error));
+    EXPECT_NE(error.find("not running"), std::string::npos) << error;
+    bool reported = false;
+    gles2::requestScreenshot("/tmp/never.png", [&](bool ok, const std::string&) { reported = !ok; });
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(gles2::screenshotPending());
 }
 
 }  // namespace
