@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "desktop_host.h"
 #include "engine/application.h"
@@ -22,6 +24,7 @@
 #include "options.h"
 #include "platform/desktop/diag.h"
 #include "platform/desktop/input.h"
+#include "platform/desktop/libraries.h"
 #include "platform/desktop/script_recorder.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/window.h"
@@ -81,6 +84,7 @@ int run(const parlor::Options& o) {
     for (const auto& [name, value] : o.settings) velvet::setSetting(name, value);
     readSettingsFromEnvironment();  // flags win over the environment
 
+    const std::set<std::string> librariesBefore = ve::desktop::loadedLibraries();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         note("cannot start SDL video: %s", SDL_GetError());
         return 1;
@@ -107,6 +111,7 @@ int run(const parlor::Options& o) {
         SDL_Quit();
         return 1;
     }
+    ve::desktop::keepLoadedSince(librariesBefore);
     ve::desktop::PixelSize px = window->drawableSize(), pts = window->windowSize();
     note("window %dx%d, drawable %dx%d, OpenGL ES %s", pts.w, pts.h, px.w, px.h, window->describeContext().c_str());
 
