@@ -4,6 +4,8 @@
 #define SDL_MAIN_HANDLED  // a plain main(): nothing to set up before it on the desktop
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -81,6 +83,15 @@ private:
 };
 
 int run(const parlor::Options& o) {
+    // With --dump -, standard output carries the dump only: the game's own prints go to stderr.
+    FILE* dumpOut = stdout;
+    if (o.dumpPath == "-") {
+        int fd = dup(1);
+        if (FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr) {
+            dumpOut = f;
+            dup2(2, 1);
+        }
+    }
     for (const auto& [name, value] : o.settings) velvet::setSetting(name, value);
     readSettingsFromEnvironment();  // flags win over the environment
 
@@ -167,6 +178,7 @@ int run(const parlor::Options& o) {
             case ve::desktop::HostEventKind::Resize:
                 // The same context, another drawable: the frame follows it, the design space stays.
                 updateInputScale();
+                if (px.w <= 0 || px.h <= 0) break;  // a window shrunk to nothing keeps its last frame
                 ve::GLView::shared().setFrameSize(float(px.w), float(px.h));
 #ifdef VELVET_HAVE_GLES2
                 renderer->setSurface(px.w, px.h);
@@ -225,7 +237,7 @@ int run(const parlor::Options& o) {
     int rc = 0;
     if (!o.dumpPath.empty()) {
         parlor::settleHttp();  // answers still in flight, as the runner waits before its final dump
-        if (!parlor::writeDump(o.dumpPath)) rc = 1;
+        if (!parlor::writeDump(o.dumpPath, dumpOut)) rc = 1;
     }
     note("quit after %lu frames", session.framesDrawn());
 

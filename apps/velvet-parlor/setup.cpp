@@ -27,11 +27,11 @@ void installPictureSupport() {
 #endif
 }
 
-bool writeDump(const std::string& target) {
+bool writeDump(const std::string& target, FILE* out) {
     std::string d = play::stateDump();
     if (target == "-") {
-        std::fwrite(d.data(), 1, d.size(), stdout);
-        return std::fflush(stdout) == 0;
+        std::fwrite(d.data(), 1, d.size(), out);
+        return std::fflush(out) == 0;
     }
     std::ofstream f(target, std::ios::binary | std::ios::trunc);
     f << d;

@@ -223,6 +223,14 @@ TEST_F(WindowTest, TitleInTheWindowThenPlayShowsTheGirlSelectionAndCloseQuits) {
     Picture expected = runnerShot("", "title");
     EXPECT_GT(title.sameShare(expected, 8), 0.99);
 
+    // A lost context (F5 throws it away): the surface-ready path reloads every texture and the
+    // title looks the same in the new context.
+    key("F5");
+    ASSERT_TRUE(waitForText(path("game.err"), "GL context re-created", 10)) << err();
+    Picture reloaded;
+    ASSERT_TRUE(reloaded.load(screenshot()));
+    EXPECT_GT(reloaded.sameShare(title, 2), 0.99);
+
     click(532, 308);  // the play button
     waitScene("girl1_selection");
     Picture girls;
