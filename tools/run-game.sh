@@ -4,6 +4,7 @@
 #   tools/run-game.sh BUILD_DIR
 set -u
 build="${1:-build/release}"
+[ $# -gt 0 ] && shift
 game=""
 for g in "$build/bin/velvet-parlor" "$build/apps/velvet-parlor/velvet-parlor"; do
     [ -x "$g" ] && game="$g" && break
@@ -17,8 +18,10 @@ if [ -n "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
     echo "run: starting $game"
     "$game" "$@"
     rc=$?
-    [ "$rc" = 0 ] && exit 0
-    echo "run: the game exited with code $rc; playing the demo headless instead"
+    # 1 is the game's "could not open a window or start its renderer"; anything else (a normal
+    # quit, Ctrl-C) is the player's doing.
+    [ "$rc" != 1 ] && exit "$rc"
+    echo "run: the game could not start in a window; playing the demo headless instead"
 elif [ -z "$game" ]; then
     echo "run: the desktop game is not part of this build; playing the demo headless"
 else
