@@ -144,6 +144,7 @@ public:
             std::string what = event();
             if (!error_.empty()) return fail(e, what, error_);
             if (cfg_.verbose) std::fprintf(stderr, "monkey: event %ld: %s\n", e, what.c_str());
+            if (record_.is_open()) record_.flush();  // a crash must not lose the events before it
             if (std::string broken = checkInvariants(); !broken.empty()) return fail(e, what, broken);
             if (step && e % step == 0) std::fprintf(stderr, "monkey: %ld/%ld events\n", e, cfg_.events);
         }

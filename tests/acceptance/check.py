@@ -9,7 +9,9 @@ The script runs in DIR with --shots DIR and --dump DIR/final.json. The expectati
 (NAME.expect beside the script) holds one check a line:
 
     # comment
-    run: --surface 384x512          extra runner arguments (first lines only)
+    run: --surface 384x512          extra runner arguments; {endpoint} stands for the URL of a
+                                    local analytics endpoint that answers 200 and writes the
+                                    paths it received to DIR/requests.json
     exit = 2                        the runner's exit code (default 0)
     stderr has "text"               standard error contains the text
     absent FILE | exists FILE       a file in DIR was (not) written
@@ -27,14 +29,43 @@ PATH walks the dump: `scene`, `globals.girlid`, `fields.carouselIndex`, `fields.
 negative), `log.length` (the length of an array or string).
 """
 import argparse
+import http.server
 import json
 import os
 import re
 import shlex
 import subprocess
 import sys
+import threading
 
 TOLERANCE = 1e-3
+
+
+class Collector:
+    """A local analytics endpoint on 127.0.0.1: answers every GET with 200 and keeps the paths."""
+
+    def __init__(self):
+        self.paths = []
+        collector = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                collector.paths.append(self.path)
+                body = b'ok'
+                self.send_response(200)
+                self.send_header('Content-Length', str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *a):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+        self.url = f'http://127.0.0.1:{self.server.server_address[1]}/collect'
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def stop(self):
+        self.server.shutdown()
 
 
 class Failure(Exception):
@@ -161,8 +192,15 @@ def run_script(args):
         if os.path.isfile(p):
             os.remove(p)
     final = os.path.join(work, 'final.json')
+    collector = Collector() if any('{endpoint}' in a for a in extra) else None
+    if collector:
+        extra = [a.replace('{endpoint}', collector.url) for a in extra]
     cmd = [args.runner, '--shots', work, '--dump', final] + extra + [script]
-    proc = subprocess.run(cmd, cwd=work, capture_output=True, text=True, errors='replace')
+    proc = subprocess.run(cmd, cwd=work, capture_output=True, text=True, errors='replace', timeout=240)
+    if collector:
+        collector.stop()
+        with open(os.path.join(work, 'requests.json'), 'w', encoding='utf-8') as f:
+            json.dump(collector.paths, f)
     failures = []
     if proc.returncode != want_exit:
         failures.append(f'exit code {proc.returncode}, expected {want_exit}')
