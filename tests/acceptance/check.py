@@ -12,6 +12,7 @@ The script runs in DIR with --shots DIR and --dump DIR/final.json. The expectati
     run: --surface 384x512          extra runner arguments; {endpoint} stands for the URL of a
                                     local analytics endpoint that answers 200 and writes the
                                     paths it received to DIR/requests.json
+    env: NAME=VALUE                 an environment variable for the runner
     exit = 2                        the runner's exit code (default 0)
     stderr has "text"               standard error contains the text
     absent FILE | exists FILE       a file in DIR was (not) written
@@ -176,11 +177,14 @@ def run_script(args):
     expect = args.expect or os.path.splitext(script)[0] + '.expect'
     with open(expect, encoding='utf-8') as f:
         lines = [l.rstrip('\n') for l in f]
-    extra, want_exit = [], 0
+    extra, want_exit, env = [], 0, dict(os.environ)
     for l in lines:
         s = l.strip()
         if s.startswith('run:'):
             extra += shlex.split(s[4:])
+        if s.startswith('env:'):
+            name, _, value = s[4:].strip().partition('=')
+            env[name] = value
         m = re.fullmatch(r'exit\s*=\s*(\d+)', s)
         if m:
             want_exit = int(m.group(1))
@@ -196,7 +200,7 @@ def run_script(args):
     if collector:
         extra = [a.replace('{endpoint}', collector.url) for a in extra]
     cmd = [args.runner, '--shots', work, '--dump', final] + extra + [script]
-    proc = subprocess.run(cmd, cwd=work, capture_output=True, text=True, errors='replace', timeout=240)
+    proc = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True, errors='replace', timeout=240)
     if collector:
         collector.stop()
         with open(os.path.join(work, 'requests.json'), 'w', encoding='utf-8') as f:
@@ -209,7 +213,7 @@ def run_script(args):
     for number, l in enumerate(lines, 1):
         s = l.strip()
         where = f'{os.path.basename(expect)}:{number}'
-        if not s or s.startswith('#') or s.startswith('run:') or re.fullmatch(r'exit\s*=\s*\d+', s):
+        if not s or s.startswith(('#', 'run:', 'env:')) or re.fullmatch(r'exit\s*=\s*\d+', s):
             continue
         try:
             m = re.fullmatch(r'\[(?:dump\s+(\S+)|final)\]', s)
