@@ -2,35 +2,12 @@
 // bubbles raised on the hair and the drops the shower left on the skin.
 #if VELVET_HAVE_GLES2
 #include "bath_fixture.h"
-#include "platform/gles2/headless_gl.h"
+#include "support/headless_gl_test.h"
 
 namespace {
 
-class BathScreenshotTest : public BathTest {
+class BathScreenshotTest : public WithHeadlessGL<BathTest> {
 protected:
-    void SetUp() override {
-        BathTest::SetUp();
-        std::string error;
-        if (!ve::gles2::startHeadlessGL(768, 1024, &error)) GTEST_SKIP() << error;
-        ASSERT_TRUE(ve::gles2::installHeadlessRenderer());
-    }
-    void TearDown() override {
-        ve::gles2::stopHeadlessGL();
-        BathTest::TearDown();
-    }
-    ve::Image shot() {
-        ve::headless::frame();
-        ve::Image img;
-        std::string error;
-        EXPECT_TRUE(ve::gles2::readFrame(img, &error)) << error;
-        return img;
-    }
-    // The colour at a design point (y up); the frame's top row comes first.
-    static ve::Color4B pixel(const ve::Image& img, ve::Vec2 p) {
-        int px = int(p.x), py = img.height - 1 - int(p.y);
-        const uint8_t* c = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
-        return {c[0], c[1], c[2], c[3]};
-    }
     static bool bluish(ve::Color4B c) { return c.b > 200 && c.r < 80; }
     static bool whitish(ve::Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 };

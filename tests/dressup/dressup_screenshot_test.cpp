@@ -2,34 +2,15 @@
 // hair and earrings on the girl, and the lipstick carried over from the makeup table in its colour.
 #if VELVET_HAVE_GLES2
 #include "dressup_fixture.h"
-#include "platform/gles2/headless_gl.h"
+#include "support/headless_gl_test.h"
 
 namespace {
 
-class DressupScreenshotTest : public DressupTest {
+class DressupScreenshotTest : public WithHeadlessGL<DressupTest> {
 protected:
-    void SetUp() override {
-        DressupTest::SetUp();
-        std::string error;
-        if (!ve::gles2::startHeadlessGL(768, 1024, &error)) GTEST_SKIP() << error;
-        ASSERT_TRUE(ve::gles2::installHeadlessRenderer());
-    }
-    void TearDown() override {
-        ve::gles2::stopHeadlessGL();
-        DressupTest::TearDown();
-    }
-    ve::Image shot() {
-        ve::headless::frame();
-        ve::Image img;
-        std::string error;
-        EXPECT_TRUE(ve::gles2::readFrame(img, &error)) << error;
-        return img;
-    }
-    // The colour at a design point (y up); the frame's top row comes first.
-    static std::array<int, 3> pixel(const ve::Image& img, ve::Vec2 p) {
-        int px = int(p.x), py = img.height - 1 - int(p.y);
-        const uint8_t* c = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
-        return {c[0], c[1], c[2]};
+    static std::array<int, 3> rgb(const ve::Image& img, ve::Vec2 p) {
+        ve::Color4B c = pixel(img, p);
+        return {c.r, c.g, c.b};
     }
     // Within a few steps of the expected colour (edges and rounding aside).
     static bool near(std::array<int, 3> got, std::array<int, 3> want) {
@@ -62,16 +43,16 @@ TEST_F(DressupScreenshotTest, TheChosenDressHairEarringsAndLipstickShowOnTheGirl
     ASSERT_EQ(earring_id, 2);
 
     ve::Image after = shot();
-    EXPECT_FALSE(near(pixel(before, dress), {0x3f, 0x51, 0xb5}));
-    EXPECT_TRUE(near(pixel(after, dress), {0x3f, 0x51, 0xb5})) << pixel(after, dress)[0];
-    EXPECT_FALSE(near(pixel(before, hair), {0xff, 0xb3, 0x00}));
-    EXPECT_TRUE(near(pixel(after, hair), {0xff, 0xb3, 0x00})) << pixel(after, hair)[0];
-    EXPECT_FALSE(near(pixel(before, earring), {0x2e, 0x7d, 0x32}));
-    EXPECT_TRUE(near(pixel(after, earring), {0x2e, 0x7d, 0x32})) << pixel(after, earring)[0];
+    EXPECT_FALSE(near(rgb(before, dress), {0x3f, 0x51, 0xb5}));
+    EXPECT_TRUE(near(rgb(after, dress), {0x3f, 0x51, 0xb5})) << rgb(after, dress)[0];
+    EXPECT_FALSE(near(rgb(before, hair), {0xff, 0xb3, 0x00}));
+    EXPECT_TRUE(near(rgb(after, hair), {0xff, 0xb3, 0x00})) << rgb(after, hair)[0];
+    EXPECT_FALSE(near(rgb(before, earring), {0x2e, 0x7d, 0x32}));
+    EXPECT_TRUE(near(rgb(after, earring), {0x2e, 0x7d, 0x32})) << rgb(after, earring)[0];
     // The lipstick tint times the near-white picture.
     const std::array<int, 3> lipstick{238 * 0xf2 / 255, 58 * 0xf2 / 255, 140 * 0xf2 / 255};
-    EXPECT_TRUE(near(pixel(before, lips), lipstick)) << pixel(before, lips)[0];
-    EXPECT_TRUE(near(pixel(after, lips), lipstick)) << pixel(after, lips)[0];
+    EXPECT_TRUE(near(rgb(before, lips), lipstick)) << rgb(before, lips)[0];
+    EXPECT_TRUE(near(rgb(after, lips), lipstick)) << rgb(after, lips)[0];
 }
 
 }  // namespace

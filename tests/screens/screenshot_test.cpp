@@ -4,30 +4,12 @@
 #include "screens_fixture.h"
 
 #ifdef VELVET_HAVE_GLES2
-#include "platform/gles2/headless_gl.h"
+#include "support/headless_gl_test.h"
 
 namespace {
 
-class ScreenshotTest : public ScreensTest {
+class ScreenshotTest : public WithHeadlessGL<ScreensTest> {
 protected:
-    void SetUp() override {
-        ScreensTest::SetUp();
-        std::string error;
-        if (!ve::gles2::startHeadlessGL(768, 1024, &error)) GTEST_SKIP() << error;
-        ASSERT_TRUE(ve::gles2::installHeadlessRenderer());
-    }
-    void TearDown() override {
-        ve::gles2::stopHeadlessGL();
-        ScreensTest::TearDown();
-    }
-
-    ve::Image shot() {
-        ve::headless::frame();
-        ve::Image img;
-        std::string error;
-        EXPECT_TRUE(ve::gles2::readFrame(img, &error)) << error;
-        return img;
-    }
     // The sprite that draws a field: the sprite itself, or a menu item's normal image.
     ve::Sprite* drawnSprite(const std::string& name) const {
         ve::Node* n = node(name);
