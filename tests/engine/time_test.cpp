@@ -71,6 +71,35 @@ TEST_F(TimeTest, AnimateShowsEachFrameOnTimeAndEndsOnTheLast) {
     EXPECT_EQ(s->numberOfRunningActions(), 0u);
 }
 
+TEST_F(TimeTest, AnimationsInsideContainersStillStepThroughTheirFrames) {
+    Animation* a = Animation::create(0.25f);
+    for (const char* f : {"f1.png", "f2.png", "f3.png"}) a->addFrameWithFileName(f);
+    struct Case { const char* what; FiniteTimeAction* (*wrap)(Animate*); };
+    const Case cases[] = {
+        {"sequence", [](Animate* x) -> FiniteTimeAction* { return Sequence::create({DelayTime::create(0.0f), x}); }},
+        {"repeat", [](Animate* x) -> FiniteTimeAction* { return Repeat::create(x, 2); }},
+    };
+    for (const auto& c : cases) {
+        Sprite* s = Sprite::create("f1.png");
+        scene->addChild(s);
+        s->runAction(c.wrap(Animate::create(a)));
+        headless::frames(16);
+        EXPECT_EQ(s->pictureName(), "f2.png") << c.what;
+        headless::frames(15);
+        EXPECT_EQ(s->pictureName(), "f3.png") << c.what;
+    }
+    Sprite* forever = Sprite::create("f1.png");
+    scene->addChild(forever);
+    forever->runAction(RepeatForever::create(Animate::create(a)));
+    std::vector<std::string> seen;
+    for (int i = 0; i < 89; ++i) {  // the 90th frame would start a third cycle
+        headless::frame();
+        if (seen.empty() || seen.back() != forever->pictureName()) seen.push_back(forever->pictureName());
+    }
+    // 0.75 s a cycle: two full cycles of three frames just under 1.5 s.
+    EXPECT_EQ(seen, (std::vector<std::string>{"f1.png", "f2.png", "f3.png", "f1.png", "f2.png", "f3.png"}));
+}
+
 TEST_F(TimeTest, SequenceRunsInOrderAndCallbacksFireOnTime) {
     Sprite* s = Sprite::create("f1.png");
     scene->addChild(s);
