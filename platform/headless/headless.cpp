@@ -7,6 +7,7 @@
 #include "engine/http.h"
 #include "engine/log.h"
 #include "engine/notification.h"
+#include "engine/texture.h"
 
 namespace ve::headless {
 
@@ -52,6 +53,8 @@ void drag(Vec2 a, Vec2 b, int steps, int id) {
 
 void resetEngine() {
     Director::instance().reset();
+    // A fresh process loads (and logs) every picture anew.
+    TextureCache::instance().removeAllTextures();
     HttpClient::instance().reset();
     AudioEngine::instance().reset();
     NotificationCenter::instance().clear();

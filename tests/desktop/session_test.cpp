@@ -23,6 +23,7 @@
 #include "session.h"
 #include "setup.h"
 #include "state.h"
+#include "support/game_fixture.h"
 
 using parlor::Session;
 using ve::desktop::HostEvent;
@@ -34,11 +35,7 @@ namespace {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ve::setLogSink(nullptr);
-        velvet::shutdownForTests();
-        ve::headless::resetEngine();
-        setHostBridge(nullptr);
-        ve::TextureCache::instance().removeAllTextures();  // a fresh process loads (and logs) every picture
+        freshProcess();
         dir_ = fs::temp_directory_path() / ("velvet_session_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);

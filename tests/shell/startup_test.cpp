@@ -46,10 +46,7 @@ public:
 class FreshProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ve::setLogSink(nullptr);
-        velvet::shutdownForTests();
-        ve::headless::resetEngine();
-        setHostBridge(nullptr);
+        freshProcess();
         ve::AudioEngine::instance().setBackend(std::make_unique<RecordingAudio>(&audio));
         velvet::libraryLoaded();
     }

@@ -16,13 +16,19 @@
 #include "game/shell/navigation.h"
 #include "platform/headless/headless.h"
 
+// The state of a process that has just loaded the library: no application object, fresh engine,
+// process-start globals, a recording host bridge, an empty log, no pictures loaded.
+inline void freshProcess() {
+    ve::setLogSink(nullptr);
+    velvet::shutdownForTests();
+    ve::headless::resetEngine();
+    setHostBridge(nullptr);
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ve::setLogSink(nullptr);
-        velvet::shutdownForTests();
-        ve::headless::resetEngine();
-        setHostBridge(nullptr);
+        freshProcess();
         velvet::libraryLoaded();
         velvet::surfaceReady(768, 1024);
         ve::headless::frame();
