@@ -14,7 +14,15 @@ for r in "$build/bin/velvet-play" "$build/apps/velvet-play/velvet-play"; do
     [ -x "$r" ] && runner="$r" && break
 done
 
-if [ -n "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+# A display is there when Wayland says so, or when the X server named by DISPLAY answers.
+display_ok() {
+    [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+    [ -n "${DISPLAY:-}" ] || return 1
+    command -v xdotool >/dev/null 2>&1 || return 0
+    xdotool getdisplaygeometry >/dev/null 2>&1
+}
+
+if [ -n "$game" ] && display_ok; then
     echo "run: starting $game"
     "$game" "$@"
     rc=$?
@@ -25,7 +33,7 @@ if [ -n "$game" ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }
 elif [ -z "$game" ]; then
     echo "run: the desktop game is not part of this build; playing the demo headless"
 else
-    echo "run: no display (DISPLAY is not set); playing the demo headless"
+    echo "run: no display${DISPLAY:+ ($DISPLAY does not answer)}; playing the demo headless"
 fi
 
 if [ -z "$runner" ]; then
