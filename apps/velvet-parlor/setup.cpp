@@ -1,7 +1,6 @@
 #include "setup.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "engine/http.h"
 #include "engine/standins.h"
@@ -28,16 +27,10 @@ void installPictureSupport() {
 }
 
 bool writeDump(const std::string& target, FILE* out) {
-    std::string d = play::stateDump();
-    if (target == "-") {
-        std::fwrite(d.data(), 1, d.size(), out);
-        return std::fflush(out) == 0;
-    }
-    std::ofstream f(target, std::ios::binary | std::ios::trunc);
-    f << d;
-    f.close();
-    if (!f) ve::desktop::note("cannot write the dump to %s", target.c_str());
-    return bool(f);
+    std::string why;
+    if (play::writeDump(target, out, why)) return true;
+    ve::desktop::note("%s", why.c_str());
+    return false;
 }
 
 void settleHttp() {

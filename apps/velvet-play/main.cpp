@@ -237,19 +237,10 @@ int checkRun(const Options& o, const std::vector<play::Command>& cmds, const std
 }
 
 bool writeFinalDump(const std::string& target, FILE* out) {
-    std::string d = play::stateDump();
-    if (target == "-") {
-        std::fwrite(d.data(), 1, d.size(), out);
-        return std::fflush(out) == 0;
-    }
-    std::ofstream f(target, std::ios::binary | std::ios::trunc);
-    f << d;
-    f.close();
-    if (!f) {
-        std::fprintf(stderr, "velvet-play: cannot write the dump to %s\n", target.c_str());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (play::writeDump(target, out, why)) return true;
+    std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+    return false;
 }
 
 }  // namespace

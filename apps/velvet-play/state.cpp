@@ -1,5 +1,6 @@
 #include "state.h"
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <variant>
@@ -313,6 +314,22 @@ std::string stateDump() {
     w.endObject();
     out += '\n';
     return out;
+}
+
+bool writeDump(const std::string& target, FILE* out, std::string& why) {
+    std::string d = stateDump();
+    if (target == "-") {
+        std::fwrite(d.data(), 1, d.size(), out);
+        if (std::fflush(out) == 0) return true;
+        why = "cannot write the dump to standard output";
+        return false;
+    }
+    std::ofstream f(target, std::ios::binary | std::ios::trunc);
+    f << d;
+    f.close();
+    if (f) return true;
+    why = "cannot write the dump to " + target;
+    return false;
 }
 
 }  // namespace play

@@ -1,6 +1,7 @@
 // What the runner reads from the running game: the shared globals by name, the running
 // layer's fields (a menu field also names its items "<menu>[<tag>]"), and the state dump.
 #pragma once
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,5 +36,7 @@ ve::Node* nodeOf(const ve::FieldTable::Entry& e);
 
 // The whole state dump as one JSON object (with a final newline).
 std::string stateDump();
+// Writes the dump to `target` ("-" = `out`); false with the reason when it cannot be written.
+bool writeDump(const std::string& target, FILE* out, std::string& why);
 
 }  // namespace play
