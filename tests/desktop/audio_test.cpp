@@ -52,13 +52,13 @@ TEST(StandInTune, TheWavFileIsWhatAWavReaderExpects) {
     ve::desktop::Tune t = ve::desktop::standInTune(11025);
     std::vector<uint8_t> wav = ve::desktop::wavFile(t);
     ASSERT_EQ(wav.size(), 44 + t.samples.size() * 2);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wavSpec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &spec, &buf, &len)) << SDL_GetError();
-    EXPECT_EQ(spec.freq, 11025);
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_TRUE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &wavSpec, &buf, &len)) << SDL_GetError();
+    EXPECT_EQ(wavSpec.freq, 11025);
+    EXPECT_EQ(wavSpec.channels, 1);
+    EXPECT_EQ(wavSpec.format, AUDIO_S16LSB);
     ASSERT_EQ(len, t.samples.size() * 2);
     EXPECT_EQ(std::memcmp(buf, wav.data() + 44, len), 0);
     SDL_FreeWAV(buf);

@@ -24,13 +24,7 @@ TEST_F(GirlSelectionTest, OpensAtTheFirstGirlWithTheFrameInPlace) {
         {"girlPicture", "girl_selection_1.png", 240, 362, 1}, {"nextArrow", "level_next.png", 431, 373, 1},
         {"prevArrow", "level_pre.png", 66, 373, 1},          {"backButton", "btn_back.png", 37, 525, 1},
     };
-    // Added in table order, all at z 1: that order is the drawing order.
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        expectPlacement(rows[i]);
-        if (i) {
-            EXPECT_GT(node(rows[i].field)->orderOfArrival(), node(rows[i - 1].field)->orderOfArrival());
-        }
-    }
+    expectLaidOutInOrder(rows);
     EXPECT_EQ(index(), 1);
     EXPECT_FALSE(visible("prevArrow"));
     EXPECT_TRUE(visible("nextArrow"));

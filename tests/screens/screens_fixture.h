@@ -59,6 +59,17 @@ protected:
         EXPECT_EQ(n->getZOrder(), p.z) << p.field;
         EXPECT_EQ(n->getParent(), layer()) << p.field;
     }
+    // Every row placed as given and added in the table's order (which, at one z, is the
+    // drawing order).
+    template <size_t N>
+    void expectLaidOutInOrder(const Placement (&rows)[N]) const {
+        for (size_t i = 0; i < N; ++i) {
+            expectPlacement(rows[i]);
+            if (i && node(rows[i].field) && node(rows[i - 1].field)) {
+                EXPECT_GT(node(rows[i].field)->orderOfArrival(), node(rows[i - 1].field)->orderOfArrival()) << rows[i].field;
+            }
+        }
+    }
 
     size_t hostMark_ = 0;
 };
