@@ -19,7 +19,7 @@ const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
      {"menu_dressup.png", SceneId::Dressup},
      0.1f, true};
 
-// The girl's own pictures; the hair of girl 2 sits one unit further right and up.
+// The girl's own pictures; the hair of girl 2 sits two units further right and one up.
 struct GirlLook {
     const char* body;
     const char* eyes;
