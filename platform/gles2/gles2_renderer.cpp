@@ -330,6 +330,12 @@ void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float
                 b = uint8_t((q.color.b * a + 127) / 255);
         Vec2 p0 = q.world.apply({0, 0}), p1 = q.world.apply({q.w, 0}), p2 = q.world.apply({0, q.h}),
              p3 = q.world.apply({q.w, q.h});
+        // Parked sprites and the particles of a parked emitter lie far outside the target; sending
+        // them to GL only costs vertex work.
+        if (std::max({p0.x, p1.x, p2.x, p3.x}) < 0 || std::min({p0.x, p1.x, p2.x, p3.x}) > projW ||
+            std::max({p0.y, p1.y, p2.y, p3.y}) < 0 || std::min({p0.y, p1.y, p2.y, p3.y}) > projH) {
+            continue;
+        }
         verts.push_back({p0.x, p0.y, u0, vBottom, r, g, b, uint8_t(a)});
         verts.push_back({p1.x, p1.y, u1, vBottom, r, g, b, uint8_t(a)});
         verts.push_back({p2.x, p2.y, u0, vTop, r, g, b, uint8_t(a)});
