@@ -2,6 +2,7 @@
 // and the dispatch of one touch through many handlers.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -13,12 +14,6 @@
 using namespace ve;
 
 namespace {
-
-void freshEngine() {
-    setLogSink(nullptr);
-    headless::resetEngine();
-    Director::instance().setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
-}
 
 struct Ticker : Node {
     static Ticker* create() { return makeAutoreleased<Ticker>(); }

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/particles.h"
 #include "engine/render_queue.h"
+#include "bench_support.h"
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "platform/gles2/gles2_renderer.h"
@@ -21,10 +22,9 @@ using namespace ve;
 
 namespace {
 
-void freshEngine() {
-    setLogSink(nullptr);
-    headless::resetEngine();
-    Director::instance().setDesignResolutionSize(768, 1024, ResolutionPolicy::ExactFit);
+// Fresh engine with the benchmark's own pictures.
+void freshScene() {
+    freshEngine();
     StandInManifest::instance().parse(
         "bench_a.png 48x48 shape=ellipse color=#e91e63\n"
         "bench_b.png 64x32 shape=roundrect color=#29b6f6\n"
@@ -52,7 +52,7 @@ Scene* thousandSprites() {
 }
 
 void BM_RenderQueueBuild1000Sprites(benchmark::State& state) {
-    freshEngine();
+    freshScene();
     RefPtr<Scene> scene(thousandSprites());
     RenderQueue q;
     for (auto _ : state) {
@@ -69,7 +69,7 @@ BENCHMARK(BM_RenderQueueBuild1000Sprites);
 // `finish`: 0 measures what the CPU spends handing the frame to GL; 1 waits until Mesa has
 // drawn it too.
 void BM_GLSubmit1000Sprites(benchmark::State& state) {
-    freshEngine();
+    freshScene();
     std::string error;
     if (!gles2::startHeadlessGL(768, 1024, &error)) {
         state.SkipWithError(error.c_str());
@@ -95,7 +95,7 @@ void BM_GLSubmit1000Sprites(benchmark::State& state) {
 BENCHMARK(BM_GLSubmit1000Sprites)->Arg(0)->Arg(1)->ArgName("finish")->Unit(benchmark::kMicrosecond);
 
 void BM_Galaxy3000Update(benchmark::State& state) {
-    freshEngine();
+    freshScene();
     Scene* scene = Scene::create();
     ParticleSystem* p = ParticleSystem::createGalaxy(3000);
     p->setTexture(TextureCache::instance().addImage("bench_drop.png"));
@@ -114,7 +114,7 @@ void BM_Galaxy3000Update(benchmark::State& state) {
 BENCHMARK(BM_Galaxy3000Update);
 
 void BM_Galaxy3000Draw(benchmark::State& state) {
-    freshEngine();
+    freshScene();
     ParticleSystem* p = ParticleSystem::createGalaxy(3000);
     RefPtr<ParticleSystem> keep(p);
     p->setTexture(TextureCache::instance().addImage("bench_drop.png"));
