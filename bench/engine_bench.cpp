@@ -36,7 +36,7 @@ void BM_FrameWith1000Sprites(benchmark::State& state) {
         scene->addChild(t);
         t->schedule(&Ticker::tick, 0.1f * float(i));
     }
-    Director::instance().runWithScene(scene);
+    Director::instance().run(scene);
     headless::frame();
     for (auto _ : state) headless::frame();
     state.counters["quads"] = Director::instance().lastFrameStats().quads;
@@ -46,11 +46,11 @@ BENCHMARK(BM_FrameWith1000Sprites);
 
 // A panel-like targeted handler at priority 0 that never claims.
 struct Watcher : Layer {
-    void registerWithTouchDispatcher() override {
-        Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+    void registerForTouches() override {
+        Director::instance().touchDispatcher().addHandler(this, 0, false);
         registered_ = true;
     }
-    bool ccTouchBegan(Touch*) override { return false; }
+    bool onTouchBegan(Touch*) override { return false; }
 };
 
 // One touch (begin and end) through 50 handlers: 49 that decline and one menu that claims.
@@ -58,22 +58,22 @@ void BM_TouchThrough50Handlers(benchmark::State& state) {
     freshEngine();
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
-    layer->setTouchEnabled(true);
+    layer->setTouchInput(true);
     scene->addChild(layer);
     for (int i = 0; i < 49; ++i) {
         auto* w = createLayer<Watcher>();
-        w->setTouchEnabled(true);
+        w->setTouchInput(true);
         layer->addChild(w);
     }
     int hits = 0;
-    auto* item = MenuItemImage::create("btn.png", "btn.png", [&](Ref*) { ++hits; });
+    auto* item = ImageItem::create("btn.png", "btn.png", [&](Ref*) { ++hits; });
     Menu* menu = Menu::create({item});
     menu->setPosition(100, 100);
     layer->addChild(menu);
-    Director::instance().runWithScene(scene);
+    Director::instance().run(scene);
     headless::frame();
     auto& d = Director::instance();
-    Vec2 view = d.convertToUI({100, 100});
+    Vec2 view = d.sceneToView({100, 100});
     for (auto _ : state) {
         d.queueTouches(TouchPhase::Began, {{0, view}});
         d.queueTouches(TouchPhase::Ended, {{0, view}});

@@ -98,7 +98,7 @@ void BM_Galaxy3000Update(benchmark::State& state) {
     freshScene();
     Scene* scene = Scene::create();
     ParticleSystem* p = ParticleSystem::createGalaxy(3000);
-    p->setTexture(TextureCache::instance().addImage("bench_drop.png"));
+    p->setTexture(TextureCache::instance().load("bench_drop.png"));
     p->setPosition(384, 600);
     scene->addChild(p);
     RefPtr<Scene> keep(scene);
@@ -117,7 +117,7 @@ void BM_Galaxy3000Draw(benchmark::State& state) {
     freshScene();
     ParticleSystem* p = ParticleSystem::createGalaxy(3000);
     RefPtr<ParticleSystem> keep(p);
-    p->setTexture(TextureCache::instance().addImage("bench_drop.png"));
+    p->setTexture(TextureCache::instance().load("bench_drop.png"));
     for (int i = 0; i < 6 * 60; ++i) p->update(1.0f / 60);
     RenderQueue q;
     for (auto _ : state) {

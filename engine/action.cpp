@@ -107,8 +107,8 @@ Hide* Hide::create() { return makeAutoreleased<Hide>(); }
 void Hide::update(float) { if (target_) target_->setVisible(false); }
 
 Animation* Animation::create(float d) { return makeAutoreleased<Animation>(d); }
-void Animation::addFrameWithFileName(const char* file) { addFrame(TextureCache::instance().addImage(file)); }
-void Animation::addFrame(Texture2D* tex) { if (tex) frames_.emplace_back(tex); }
+void Animation::addFrameWithFileName(const char* file) { addFrame(TextureCache::instance().load(file)); }
+void Animation::addFrame(Texture* tex) { if (tex) frames_.emplace_back(tex); }
 
 Animate* Animate::create(Animation* a) { return makeAutoreleased<Animate>(a); }
 Animate::Animate(Animation* a) : FiniteTimeAction(a ? a->delayPerFrame() * float(a->frames().size()) : 0), animation_(a) {}
@@ -128,7 +128,7 @@ void Animate::update(float t) {
     idx = std::clamp(idx, 0, n - 1);
     if (idx != shown_) {
         shown_ = idx;
-        sprite->setDisplayFrame(animation_->frames()[size_t(idx)].get());
+        sprite->showPicture(animation_->frames()[size_t(idx)].get());
     }
 }
 

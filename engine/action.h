@@ -15,7 +15,7 @@ namespace ve {
 
 class Node;
 class Sprite;
-class Texture2D;
+class Texture;
 
 class Action : public Ref {
 public:
@@ -165,13 +165,13 @@ public:
     static Animation* create(float delayPerFrame);
     // Loads the picture through the texture cache.
     void addFrameWithFileName(const char* file);
-    void addFrame(Texture2D* tex);
+    void addFrame(Texture* tex);
     float delayPerFrame() const { return delay_; }
-    const std::vector<RefPtr<Texture2D>>& frames() const { return frames_; }
+    const std::vector<RefPtr<Texture>>& frames() const { return frames_; }
 private:
     explicit Animation(float d) : delay_(d) {}
     float delay_;
-    std::vector<RefPtr<Texture2D>> frames_;
+    std::vector<RefPtr<Texture>> frames_;
 };
 
 class Animate : public FiniteTimeAction {

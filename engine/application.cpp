@@ -11,20 +11,20 @@ Application::Application() { g_app = this; }
 Application::~Application() {
     if (g_app == this) g_app = nullptr;
 }
-Application* Application::sharedApplication() { return g_app; }
+Application* Application::current() { return g_app; }
 
 int Application::run() {
     if (launched_) return 0;
     launched_ = true;
-    return applicationDidFinishLaunching() ? 0 : 1;
+    return onLaunch() ? 0 : 1;
 }
 
-GLView& GLView::shared() {
-    static GLView* v = new GLView();
+DrawingSurface& DrawingSurface::instance() {
+    static DrawingSurface* v = new DrawingSurface();
     return *v;
 }
 
-void GLView::setFrameSize(float w, float h) {
+void DrawingSurface::setFrameSize(float w, float h) {
     frame_ = {w, h};
     Director::instance().setFrameSize(frame_);
 }

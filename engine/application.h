@@ -1,5 +1,5 @@
 // The application object the platform notifies at launch and around background/foreground,
-// and the shared GL view whose frame size is the drawing surface's size.
+// and the drawing surface whose frame size is the size the platform draws into.
 #pragma once
 #include "engine/base.h"
 
@@ -9,13 +9,13 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    static Application* sharedApplication();
+    static Application* current();
 
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
+    virtual bool onLaunch() = 0;
+    virtual void onBackground() = 0;
+    virtual void onForeground() = 0;
 
-    // Starts the application: runs applicationDidFinishLaunching once.
+    // Starts the application: runs onLaunch once.
     int run();
     bool hasLaunched() const { return launched_; }
 
@@ -23,9 +23,9 @@ private:
     bool launched_ = false;
 };
 
-class GLView {
+class DrawingSurface {
 public:
-    static GLView& shared();
+    static DrawingSurface& instance();
     void setFrameSize(float w, float h);
     Size getFrameSize() const { return frame_; }
     bool isAttached() const { return attached_; }

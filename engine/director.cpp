@@ -10,29 +10,29 @@ Director& Director::instance() {
     return *d;
 }
 
-void Director::setDesignResolutionSize(float w, float h, ResolutionPolicy) { designSize_ = {w, h}; }
+void Director::setDesignSize(float w, float h, ResolutionPolicy) { designSize_ = {w, h}; }
 
-Vec2 Director::convertToGL(Vec2 view) const {
-    Size win = getWinSize();
+Vec2 Director::viewToScene(Vec2 view) const {
+    Size win = windowSize();
     float sx = frameSize_.width > 0 ? frameSize_.width / win.width : 1.f;
     float sy = frameSize_.height > 0 ? frameSize_.height / win.height : 1.f;
     return {view.x / sx, win.height - view.y / sy};
 }
 
-Vec2 Director::convertToUI(Vec2 gl) const {
-    Size win = getWinSize();
+Vec2 Director::sceneToView(Vec2 gl) const {
+    Size win = windowSize();
     float sx = frameSize_.width > 0 ? frameSize_.width / win.width : 1.f;
     float sy = frameSize_.height > 0 ? frameSize_.height / win.height : 1.f;
     return {gl.x * sx, (win.height - gl.y) * sy};
 }
 
-void Director::runWithScene(Scene* s) { replaceScene(s); }
+void Director::run(Scene* s) { replace(s); }
 
-void Director::replaceScene(Scene* s) {
+void Director::replace(Scene* s) {
     if (s) next_ = s;
 }
 
-Layer* Director::getRunningLayer() const {
+Layer* Director::runningLayer() const {
     if (!running_) return nullptr;
     for (Node* c : running_->getChildren())
         if (auto* l = dynamic_cast<Layer*>(c)) return l;
@@ -50,7 +50,7 @@ void Director::swapScene() {
     }
     old.reset();
     running_->onEnter();
-    running_->onEnterTransitionDidFinish();
+    running_->onEntered();
 }
 
 void Director::queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> t) {
@@ -68,12 +68,12 @@ void Director::dispatchBackKey() {
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (auto* l = dynamic_cast<Layer*>(n); l && l->isKeypadEnabled()) layers.emplace_back(l);
+        if (auto* l = dynamic_cast<Layer*>(n); l && l->hasBackKeyInput()) layers.emplace_back(l);
         const auto& kids = n->getChildren();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
     for (auto& l : layers)
-        if (l->isRunning()) l->keyBackClicked();
+        if (l->isRunning()) l->onBackKey();
 }
 
 void Director::dispatchInput() {
@@ -113,7 +113,7 @@ void Director::drawScene() {
     if (running_) running_->visit(q, Affine::identity());
     stats_.quads = unsigned(q.quads().size());
     stats_.drawCalls = q.drawCalls();
-    stats_.pixels = q.coveredPixels(getWinSize());
+    stats_.pixels = q.coveredPixels(windowSize());
     if (renderer_) renderer_->drawFrame(q);
 }
 
@@ -145,7 +145,7 @@ void Director::reset() {
         running_.reset();
     }
     AutoreleasePool::instance().drain();
-    touches_.removeAllDelegates();
+    touches_.removeAllHandlers();
     hooks_.clear();
     designSize_ = {};
     frameSize_ = {768, 1024};
@@ -155,7 +155,7 @@ void Director::reset() {
     stopped_ = false;
     depthTest_ = true;
     displayStats_ = false;
-    glDefaultsResets_ = 0;
+    graphicsStateResets_ = 0;
     stats_ = {};
 }
 

@@ -1,7 +1,7 @@
 // The director owns the running scene and the frame loop. Frame order:
 //   input events -> scheduler (actions, then per-frame updates, then timers; HTTP responses are
 //   delivered here too) -> pending scene swap -> draw -> drain the autorelease pool.
-// A replaceScene() therefore takes effect after the current dispatch and the scheduler pass, and
+// A replace() therefore takes effect after the current dispatch and the scheduler pass, and
 // the old scene still receives the rest of the touch being dispatched.
 #pragma once
 #include <deque>
@@ -45,34 +45,34 @@ public:
     // --- resolution ---------------------------------------------------------------------------
     void setFrameSize(Size s) { frameSize_ = s; }
     Size getFrameSize() const { return frameSize_; }
-    void setDesignResolutionSize(float w, float h, ResolutionPolicy p);
+    void setDesignSize(float w, float h, ResolutionPolicy p);
     // Under exact fit the window size is always the design size.
-    Size getWinSize() const { return designSize_.width > 0 ? designSize_ : frameSize_; }
+    Size windowSize() const { return designSize_.width > 0 ? designSize_ : frameSize_; }
     // View coordinates (pixels of the surface, y down) to scene coordinates (design units, y up).
-    Vec2 convertToGL(Vec2 view) const;
-    Vec2 convertToUI(Vec2 gl) const;
+    Vec2 viewToScene(Vec2 view) const;
+    Vec2 sceneToView(Vec2 gl) const;
 
     // --- scenes -------------------------------------------------------------------------------
-    void runWithScene(Scene* s);
-    void replaceScene(Scene* s);
-    Scene* getRunningScene() const { return running_.get(); }
+    void run(Scene* s);
+    void replace(Scene* s);
+    Scene* runningScene() const { return running_.get(); }
     // The first child of the running scene that is a Layer (the scene's game layer), if any.
-    Layer* getRunningLayer() const;
+    Layer* runningLayer() const;
     bool hasPendingScene() const { return static_cast<bool>(next_); }
 
     // --- frame loop -----------------------------------------------------------------------------
-    void setAnimationInterval(double seconds) { interval_ = seconds; }
-    double getAnimationInterval() const { return interval_; }
-    void stopAnimation() { stopped_ = true; }
-    void startAnimation() { stopped_ = false; }
-    bool isAnimationStopped() const { return stopped_; }
+    void setFrameInterval(double seconds) { interval_ = seconds; }
+    double frameInterval() const { return interval_; }
+    void pauseFrames() { stopped_ = true; }
+    void resumeFrames() { stopped_ = false; }
+    bool framesPaused() const { return stopped_; }
     void setDepthTest(bool on) { depthTest_ = on; }
     bool isDepthTest() const { return depthTest_; }
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
     // Resets the GL defaults after a context loss (blend, depth state); kept for the backends.
-    void setGLDefaultValues() { ++glDefaultsResets_; }
-    unsigned glDefaultsResets() const { return glDefaultsResets_; }
+    void resetGraphicsState() { ++graphicsStateResets_; }
+    unsigned graphicsStateResets() const { return graphicsStateResets_; }
 
     // One frame that advances the clock by dt. Input queued since the last frame is dispatched
     // first. While the animation is stopped, input is still delivered but time does not advance
@@ -115,7 +115,7 @@ private:
     double interval_ = 1.0 / 60, time_ = 0;
     unsigned long frames_ = 0;
     bool stopped_ = false, depthTest_ = true, displayStats_ = false;
-    unsigned glDefaultsResets_ = 0;
+    unsigned graphicsStateResets_ = 0;
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;

@@ -50,8 +50,8 @@ public:
     explicit HttpResponse(HttpRequest* r) : request_(r) {}
     HttpRequest* getHttpRequest() const { return request_.get(); }
     long getResponseCode() const { return code_; }
-    bool isSucceed() const { return succeed_; }
-    const std::string& getErrorBuffer() const { return error_; }
+    bool succeeded() const { return succeed_; }
+    const std::string& errorText() const { return error_; }
     const std::vector<char>& getResponseData() const { return body_; }
 
     long code_ = 0;

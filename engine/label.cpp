@@ -37,9 +37,9 @@ void Label::setString(const std::string& text) {
 void Label::rebuild() {
     Size s = metrics()(text_, font_, size_);
     int w = std::max(1, int(s.width)), h = std::max(1, int(s.height));
-    RefPtr<Texture2D> tex(Texture2D::create("label:" + text_, w, h));
+    RefPtr<Texture> tex(Texture::create("label:" + text_, w, h));
     if (rasterizer()) tex->setImage(rasterizer()(text_, font_, size_, w, h));
-    setDisplayFrame(tex.get());
+    showPicture(tex.get());
 }
 
 }  // namespace ve

@@ -8,74 +8,74 @@ namespace ve {
 Scene::Scene() {
     ignoreAnchor_ = true;
     anchor_ = {0.5f, 0.5f};
-    contentSize_ = Director::instance().getWinSize();
+    contentSize_ = Director::instance().windowSize();
 }
 Scene* Scene::create() { return makeAutoreleased<Scene>(); }
 
 Layer::Layer() {
     ignoreAnchor_ = true;
     anchor_ = {0.5f, 0.5f};
-    contentSize_ = Director::instance().getWinSize();
+    contentSize_ = Director::instance().windowSize();
 }
-Layer::~Layer() { unregisterWithTouchDispatcher(); }
+Layer::~Layer() { unregisterForTouches(); }
 Layer* Layer::create() { return createLayer<Layer>(); }
 
-void Layer::setTouchEnabled(bool on) {
-    if (touchEnabled_ == on) return;
-    touchEnabled_ = on;
+void Layer::setTouchInput(bool on) {
+    if (touchInput_ == on) return;
+    touchInput_ = on;
     if (running_) {
-        if (on) registerWithTouchDispatcher(); else unregisterWithTouchDispatcher();
+        if (on) registerForTouches(); else unregisterForTouches();
     }
 }
 
-void Layer::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addStandardDelegate(this, 0);
+void Layer::registerForTouches() {
+    Director::instance().touchDispatcher().addAllTouchesHandler(this, 0);
     registered_ = true;
 }
 
-void Layer::unregisterWithTouchDispatcher() {
+void Layer::unregisterForTouches() {
     if (!registered_) return;
     auto& d = Director::instance().touchDispatcher();
-    d.removeDelegate(static_cast<StandardTouchDelegate*>(this));
-    d.removeDelegate(static_cast<TargetedTouchDelegate*>(this));
+    d.removeHandler(static_cast<AllTouchesHandler*>(this));
+    d.removeHandler(static_cast<TouchHandler*>(this));
     registered_ = false;
 }
 
 void Layer::onEnter() {
     // The layer registers before its children, so children (menus) register after it.
-    if (touchEnabled_) registerWithTouchDispatcher();
+    if (touchInput_) registerForTouches();
     Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (touchEnabled_) unregisterWithTouchDispatcher();
+    if (touchInput_) unregisterForTouches();
     Node::onExit();
 }
 
-LayerColor* LayerColor::create(Color4B c) {
-    auto* l = new LayerColor();
-    if (l->initWithColor(c)) { l->autorelease(); return l; }
+ColorLayer* ColorLayer::create(Color4B c) {
+    auto* l = new ColorLayer();
+    if (l->initColor(c)) { l->autorelease(); return l; }
     delete l;
     return nullptr;
 }
-LayerColor* LayerColor::create(Color4B c, float w, float h) {
-    auto* l = new LayerColor();
-    if (l->initWithColor(c, w, h)) { l->autorelease(); return l; }
+ColorLayer* ColorLayer::create(Color4B c, float w, float h) {
+    auto* l = new ColorLayer();
+    if (l->initColor(c, w, h)) { l->autorelease(); return l; }
     delete l;
     return nullptr;
 }
-bool LayerColor::initWithColor(Color4B c) {
-    Size s = Director::instance().getWinSize();
-    return initWithColor(c, s.width, s.height);
+bool ColorLayer::initColor(Color4B c) {
+    Size s = Director::instance().windowSize();
+    return initColor(c, s.width, s.height);
 }
-bool LayerColor::initWithColor(Color4B c, float w, float h) {
+bool ColorLayer::initColor(Color4B c, float w, float h) {
     color_ = {c.r, c.g, c.b};
     opacity_ = c.a;
     contentSize_ = {w, h};
     return Layer::init();
 }
 
-void LayerColor::draw(RenderQueue& q, const Affine& world) {
+void ColorLayer::draw(RenderQueue& q, const Affine& world) {
     if (opacity_ == 0) return;
     Quad quad;
     quad.world = world;

@@ -19,7 +19,7 @@ protected:
     Scene();
 };
 
-class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate {
+class Layer : public Node, public TouchHandler, public AllTouchesHandler {
 public:
     VE_CREATABLE
     static Layer* create();
@@ -29,15 +29,15 @@ public:
 
     virtual bool init() { return true; }
 
-    void setTouchEnabled(bool on);
-    bool isTouchEnabled() const { return touchEnabled_; }
-    void setKeypadEnabled(bool on) { keypadEnabled_ = on; }
-    bool isKeypadEnabled() const { return keypadEnabled_; }
-    virtual void keyBackClicked() {}
+    void setTouchInput(bool on);
+    bool hasTouchInput() const { return touchInput_; }
+    void setBackKeyInput(bool on) { backKeyInput_ = on; }
+    bool hasBackKeyInput() const { return backKeyInput_; }
+    virtual void onBackKey() {}
 
     // Default: an all-touches handler at priority 0.
-    virtual void registerWithTouchDispatcher();
-    virtual void unregisterWithTouchDispatcher();
+    virtual void registerForTouches();
+    virtual void unregisterForTouches();
 
     void onEnter() override;
     void onExit() override;
@@ -53,24 +53,24 @@ public:
     ~Layer() override;
 
 protected:
-    bool touchEnabled_ = false, keypadEnabled_ = false, registered_ = false;
+    bool touchInput_ = false, backKeyInput_ = false, registered_ = false;
     FieldTable fields_;
 };
 
-class LayerColor : public Layer {
+class ColorLayer : public Layer {
 public:
     VE_CREATABLE
-    static LayerColor* create(Color4B c);
-    static LayerColor* create(Color4B c, float w, float h);
-    const char* typeName() const override { return "LayerColor"; }
-    bool initWithColor(Color4B c);
-    bool initWithColor(Color4B c, float w, float h);
+    static ColorLayer* create(Color4B c);
+    static ColorLayer* create(Color4B c, float w, float h);
+    const char* typeName() const override { return "ColorLayer"; }
+    bool initColor(Color4B c);
+    bool initColor(Color4B c, float w, float h);
     void draw(RenderQueue& q, const Affine& world) override;
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
 
 public:
-    LayerColor() = default;
+    ColorLayer() = default;
 
 protected:
     BlendFunc blend_ = BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};

@@ -19,21 +19,21 @@ void MenuItem::activate() {
 
 Rect MenuItem::rect() const { return boundingBox(); }
 
-// --- MenuItemImage -------------------------------------------------------------------------------
+// --- ImageItem -------------------------------------------------------------------------------
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback cb) {
-    return createWithSprites(Sprite::create(normal), selected.empty() ? nullptr : Sprite::create(selected), nullptr,
+ImageItem* ImageItem::create(const std::string& normal, const std::string& selected, Callback cb) {
+    return createFromNodes(Sprite::create(normal), selected.empty() ? nullptr : Sprite::create(selected), nullptr,
                              std::move(cb));
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+ImageItem* ImageItem::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Callback cb) {
-    return createWithSprites(Sprite::create(normal), selected.empty() ? nullptr : Sprite::create(selected),
+    return createFromNodes(Sprite::create(normal), selected.empty() ? nullptr : Sprite::create(selected),
                              disabled.empty() ? nullptr : Sprite::create(disabled), std::move(cb));
 }
 
-MenuItemImage* MenuItemImage::createWithSprites(Node* normal, Node* selected, Node* disabled, Callback cb) {
-    auto* item = makeAutoreleased<MenuItemImage>(std::move(cb));
+ImageItem* ImageItem::createFromNodes(Node* normal, Node* selected, Node* disabled, Callback cb) {
+    auto* item = makeAutoreleased<ImageItem>(std::move(cb));
     item->setNormalImage(normal);
     item->setSelectedImage(selected);
     item->setDisabledImage(disabled);
@@ -53,34 +53,34 @@ void replaceImage(Node* self, Node*& slot, Node* img, int z) {
 }
 }  // namespace
 
-void MenuItemImage::setNormalImage(Node* n) {
+void ImageItem::setNormalImage(Node* n) {
     replaceImage(this, normal_, n, 0);
     if (normal_) setContentSize(normal_->getContentSize());
     updateImagesVisibility();
 }
-void MenuItemImage::setSelectedImage(Node* n) {
+void ImageItem::setSelectedImage(Node* n) {
     replaceImage(this, selected_img_, n, 0);
     updateImagesVisibility();
 }
-void MenuItemImage::setDisabledImage(Node* n) {
+void ImageItem::setDisabledImage(Node* n) {
     replaceImage(this, disabled_, n, 0);
     updateImagesVisibility();
 }
 
-void MenuItemImage::selected() {
+void ImageItem::selected() {
     MenuItem::selected();
     updateImagesVisibility();
 }
-void MenuItemImage::unselected() {
+void ImageItem::unselected() {
     MenuItem::unselected();
     updateImagesVisibility();
 }
-void MenuItemImage::setEnabled(bool e) {
+void ImageItem::setEnabled(bool e) {
     MenuItem::setEnabled(e);
     updateImagesVisibility();
 }
 
-void MenuItemImage::updateImagesVisibility() {
+void ImageItem::updateImagesVisibility() {
     Node* show = normal_;
     if (!enabled_ && disabled_) show = disabled_;
     else if (enabled_ && selected_ && selected_img_) show = selected_img_;
@@ -88,19 +88,19 @@ void MenuItemImage::updateImagesVisibility() {
         if (n) n->setVisible(n == show);
 }
 
-std::string MenuItemImage::pictureName() const {
+std::string ImageItem::pictureName() const {
     if (auto* s = dynamic_cast<Sprite*>(normal_)) return s->pictureName();
     return {};
 }
 
 // --- Menu ------------------------------------------------------------------------------------------
 
-Menu* Menu::create() { return createWithArray({}); }
-Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
+Menu* Menu::create() { return createWithItems({}); }
+Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithItems(std::vector<MenuItem*>(items)); }
 
-Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
+Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     auto* m = new Menu();
-    if (m->initWithArray(items)) {
+    if (m->initItems(items)) {
         m->autorelease();
         return m;
     }
@@ -108,11 +108,11 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return nullptr;
 }
 
-bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+bool Menu::initItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
-    touchEnabled_ = true;
+    touchInput_ = true;
     enabled_ = true;
-    Size s = Director::instance().getWinSize();
+    Size s = Director::instance().windowSize();
     ignoreAnchor_ = true;
     anchor_ = {0.5f, 0.5f};
     contentSize_ = s;
@@ -138,12 +138,12 @@ std::vector<MenuItem*> Menu::items() const {
     return v;
 }
 
-void Menu::registerWithTouchDispatcher() {
-    Director::instance().touchDispatcher().addTargetedDelegate(this, TouchDispatcher::kMenuPriority, true);
+void Menu::registerForTouches() {
+    Director::instance().touchDispatcher().addHandler(this, TouchDispatcher::kMenuPriority, true);
     registered_ = true;
 }
 
-void Menu::unregisterWithTouchDispatcher() { Layer::unregisterWithTouchDispatcher(); }
+void Menu::unregisterForTouches() { Layer::unregisterForTouches(); }
 
 MenuItem* Menu::itemAt(Vec2 world) const {
     for (Node* c : getChildren()) {
@@ -158,7 +158,7 @@ MenuItem* Menu::itemAt(Vec2 world) const {
 
 MenuItem* Menu::itemForTouch(Touch* t) const { return itemAt(t->getLocation()); }
 
-bool Menu::ccTouchBegan(Touch* t) {
+bool Menu::onTouchBegan(Touch* t) {
     if (tracking_ || !visible_ || !enabled_) return false;
     for (Node* p = parent_; p; p = p->getParent())
         if (!p->isVisible()) return false;
@@ -169,7 +169,7 @@ bool Menu::ccTouchBegan(Touch* t) {
     return true;
 }
 
-void Menu::ccTouchMoved(Touch* t) {
+void Menu::onTouchMoved(Touch* t) {
     if (!tracking_) return;
     MenuItem* current = itemForTouch(t);
     if (current == selectedItem_) return;
@@ -178,9 +178,9 @@ void Menu::ccTouchMoved(Touch* t) {
     if (selectedItem_) selectedItem_->selected();
 }
 
-void Menu::ccTouchEnded(Touch* t) {
+void Menu::onTouchEnded(Touch* t) {
     if (!tracking_) return;
-    ccTouchMoved(t);  // the item must still be under the finger where the touch ends
+    onTouchMoved(t);  // the item must still be under the finger where the touch ends
     tracking_ = false;
     MenuItem* item = selectedItem_;
     selectedItem_ = nullptr;
@@ -191,7 +191,7 @@ void Menu::ccTouchEnded(Touch* t) {
     }
 }
 
-void Menu::ccTouchCancelled(Touch*) {
+void Menu::onTouchCancelled(Touch*) {
     if (!tracking_) return;
     tracking_ = false;
     if (selectedItem_) selectedItem_->unselected();
@@ -199,11 +199,11 @@ void Menu::ccTouchCancelled(Touch*) {
 }
 
 void Menu::onExit() {
-    if (tracking_) ccTouchCancelled(nullptr);
+    if (tracking_) onTouchCancelled(nullptr);
     Layer::onExit();
 }
 
-void Menu::alignItemsHorizontallyWithPadding(float padding) {
+void Menu::arrangeInRow(float padding) {
     auto list = items();
     float width = -padding;
     for (auto* i : list) width += i->getContentSize().width * i->getScaleX() + padding;
@@ -215,7 +215,7 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
     }
 }
 
-void Menu::alignItemsVerticallyWithPadding(float padding) {
+void Menu::arrangeInColumn(float padding) {
     auto list = items();
     float height = -padding;
     for (auto* i : list) height += i->getContentSize().height * i->getScaleY() + padding;

@@ -38,13 +38,13 @@ protected:
 
 // An item drawn by a normal, a selected and an optional disabled image (each a node, usually a
 // Sprite). Its content size is the normal image's size.
-class MenuItemImage : public MenuItem {
+class ImageItem : public MenuItem {
 public:
     VE_CREATABLE
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback cb = nullptr);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+    static ImageItem* create(const std::string& normal, const std::string& selected, Callback cb = nullptr);
+    static ImageItem* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback cb);
-    static MenuItemImage* createWithSprites(Node* normal, Node* selected, Node* disabled, Callback cb);
+    static ImageItem* createFromNodes(Node* normal, Node* selected, Node* disabled, Callback cb);
     const char* typeName() const override { return "MenuItem"; }
 
     void setNormalImage(Node* n);
@@ -59,7 +59,7 @@ public:
     std::string pictureName() const override;
 
 private:
-    explicit MenuItemImage(Callback cb) : MenuItem(std::move(cb)) {}
+    explicit ImageItem(Callback cb) : MenuItem(std::move(cb)) {}
     void updateImagesVisibility();
     Node *normal_ = nullptr, *selected_img_ = nullptr, *disabled_ = nullptr;
 };
@@ -69,9 +69,9 @@ public:
     VE_CREATABLE
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
-    static Menu* createWithArray(const std::vector<MenuItem*>& items);
+    static Menu* createWithItems(const std::vector<MenuItem*>& items);
     const char* typeName() const override { return "Menu"; }
-    bool initWithArray(const std::vector<MenuItem*>& items);
+    bool initItems(const std::vector<MenuItem*>& items);
 
     void addChild(Node* child, int z, int tag) override;
     using Node::addChild;
@@ -79,17 +79,17 @@ public:
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 
-    void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
-    void alignItemsVerticallyWithPadding(float padding);
-    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
-    void alignItemsHorizontallyWithPadding(float padding);
+    void arrangeInColumn() { arrangeInColumn(5); }
+    void arrangeInColumn(float padding);
+    void arrangeInRow() { arrangeInRow(5); }
+    void arrangeInRow(float padding);
 
-    void registerWithTouchDispatcher() override;
-    void unregisterWithTouchDispatcher() override;
-    bool ccTouchBegan(Touch* t) override;
-    void ccTouchMoved(Touch* t) override;
-    void ccTouchEnded(Touch* t) override;
-    void ccTouchCancelled(Touch* t) override;
+    void registerForTouches() override;
+    void unregisterForTouches() override;
+    bool onTouchBegan(Touch* t) override;
+    void onTouchMoved(Touch* t) override;
+    void onTouchEnded(Touch* t) override;
+    void onTouchCancelled(Touch* t) override;
     void onExit() override;
 
     MenuItem* itemForTouch(Touch* t) const;

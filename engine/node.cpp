@@ -71,7 +71,7 @@ void Node::addChild(Node* child, int z, int tag) {
     childrenDirty_ = true;
     if (running_) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        child->onEntered();
     }
 }
 
@@ -145,10 +145,10 @@ void Node::onEnter() {
     Director::instance().actionManager().resumeTarget(this);
 }
 
-void Node::onEnterTransitionDidFinish() {
+void Node::onEntered() {
     std::vector<RefPtr<Node>> kids(getChildren().begin(), getChildren().end());
     for (auto& c : kids)
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+        if (c->parent_ == this) c->onEntered();
 }
 
 void Node::onExit() {

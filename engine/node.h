@@ -85,7 +85,7 @@ public:
     bool isRunning() const { return running_; }
 
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish();
+    virtual void onEntered();
     virtual void onExit();
     // Stops actions and timers of this node and all its descendants.
     virtual void cleanup();

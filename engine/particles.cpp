@@ -21,7 +21,7 @@ ParticleSystem::ParticleSystem(unsigned total) : total_(total) {
     emissionRate_ = float(total_) / kLife;
     particles_.reserve(total_);
     // The preset's emitter starts in the middle of the window; scenes move it where they want it.
-    Size win = Director::instance().getWinSize();
+    Size win = Director::instance().windowSize();
     setPosition(win.width * 0.5f, win.height * 0.5f);
 }
 

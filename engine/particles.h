@@ -25,8 +25,8 @@ public:
     unsigned getTotalParticles() const { return total_; }
     unsigned getParticleCount() const { return unsigned(particles_.size()); }
     float getEmissionRate() const { return emissionRate_; }
-    void setTexture(Texture2D* t) { texture_ = t; }
-    Texture2D* getTexture() const { return texture_.get(); }
+    void setTexture(Texture* t) { texture_ = t; }
+    Texture* getTexture() const { return texture_.get(); }
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     bool isActive() const { return active_; }
@@ -68,7 +68,7 @@ protected:
     bool active_ = true;
     uint32_t rng_ = 0x12345678u;
     std::vector<Particle> particles_;
-    RefPtr<Texture2D> texture_;
+    RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::additive();
 };
 

@@ -7,11 +7,11 @@
 
 namespace ve {
 
-class Texture2D;
+class Texture;
 class Node;
 
 struct Quad {
-    Texture2D* texture = nullptr;  // null: a solid colour (colour layers)
+    Texture* texture = nullptr;  // null: a solid colour (colour layers)
     Affine world;                  // maps (0..w, 0..h) quad space to world (design) space
     float w = 0, h = 0;
     Rect uv;                       // part of the texture, in texture pixels (origin top left)

@@ -7,8 +7,8 @@
 
 namespace ve {
 namespace {
-std::unordered_map<const Texture2D*, RenderTexture*>& registry() {
-    static auto* m = new std::unordered_map<const Texture2D*, RenderTexture*>();
+std::unordered_map<const Texture*, RenderTexture*>& registry() {
+    static auto* m = new std::unordered_map<const Texture*, RenderTexture*>();
     return *m;
 }
 }  // namespace
@@ -16,7 +16,7 @@ std::unordered_map<const Texture2D*, RenderTexture*>& registry() {
 RenderTexture::RenderTexture(int w, int h) {
     w = std::max(1, w);
     h = std::max(1, h);
-    texture_ = Texture2D::create("rendertexture", w, h);
+    texture_ = Texture::create("rendertexture", w, h);
     registry()[texture_.get()] = this;
     sprite_ = Sprite::createWithTexture(texture_.get());
     addChild(sprite_);
@@ -26,7 +26,7 @@ RenderTexture::~RenderTexture() { registry().erase(texture_.get()); }
 
 RenderTexture* RenderTexture::create(int width, int height) { return makeAutoreleased<RenderTexture>(width, height); }
 
-RenderTexture* RenderTexture::forTexture(const Texture2D* t) {
+RenderTexture* RenderTexture::forTexture(const Texture* t) {
     auto it = registry().find(t);
     return it == registry().end() ? nullptr : it->second;
 }
@@ -70,7 +70,7 @@ void RenderTexture::visitNode(Node* node) {
     node->visit(q, parent ? parent->nodeToWorldTransform() : Affine::identity());
     for (const Quad& quad : q.quads()) {
         quads_.push_back(quad);
-        if (quad.texture && std::none_of(keep_.begin(), keep_.end(), [&](const RefPtr<Texture2D>& t) { return t.get() == quad.texture; }))
+        if (quad.texture && std::none_of(keep_.begin(), keep_.end(), [&](const RefPtr<Texture>& t) { return t.get() == quad.texture; }))
             keep_.emplace_back(quad.texture);
     }
 }

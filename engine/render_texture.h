@@ -35,7 +35,7 @@ public:
 
     // The sprite showing the picture (a child of this node); set its blend function here.
     Sprite* getSprite() const { return sprite_; }
-    Texture2D* getTexture() const { return texture_.get(); }
+    Texture* getTexture() const { return texture_.get(); }
 
     // Replaces the whole content with one colour (components 0..1, straight alpha).
     void clear(float r, float g, float b, float a);
@@ -66,20 +66,20 @@ public:
     unsigned contentVersion() const { return version_; }
 
     // The render texture whose picture this is, or null (for backends).
-    static RenderTexture* forTexture(const Texture2D* t);
+    static RenderTexture* forTexture(const Texture* t);
 
 protected:
     RenderTexture(int w, int h);
 
 private:
-    RefPtr<Texture2D> texture_;
+    RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;
     bool capturing_ = false, cleared_ = false;
     Color4F clearColor_;
     unsigned version_ = 0;
     std::vector<Captured> captured_;
     std::vector<Quad> quads_;
-    std::vector<RefPtr<Texture2D>> keep_;  // the pictures the quads draw stay alive with them
+    std::vector<RefPtr<Texture>> keep_;  // the pictures the quads draw stay alive with them
 };
 
 }  // namespace ve

@@ -9,18 +9,18 @@ Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
 Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& file) {
-    return createWithTexture(TextureCache::instance().addImage(file));
+    return createWithTexture(TextureCache::instance().load(file));
 }
 
-Sprite* Sprite::createWithTexture(Texture2D* tex) {
+Sprite* Sprite::createWithTexture(Texture* tex) {
     Sprite* s = create();
-    s->setDisplayFrame(tex);
+    s->showPicture(tex);
     return s;
 }
 
-void Sprite::setTexture(Texture2D* tex) { texture_ = tex; }
+void Sprite::setTexture(Texture* tex) { texture_ = tex; }
 
-void Sprite::setDisplayFrame(Texture2D* tex) {
+void Sprite::showPicture(Texture* tex) {
     texture_ = tex;
     Size sz = tex ? tex->getContentSize() : Size();
     setTextureRect(Rect(0, 0, sz.width, sz.height));

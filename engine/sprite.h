@@ -14,12 +14,12 @@ public:
     VE_CREATABLE
     static Sprite* create();
     static Sprite* create(const std::string& file);
-    static Sprite* createWithTexture(Texture2D* tex);
+    static Sprite* createWithTexture(Texture* tex);
     const char* typeName() const override { return "Sprite"; }
 
-    void setTexture(Texture2D* tex);        // keeps the texture rectangle
-    Texture2D* getTexture() const { return texture_.get(); }
-    void setDisplayFrame(Texture2D* tex);   // whole picture, resizes
+    void setTexture(Texture* tex);        // keeps the texture rectangle
+    Texture* getTexture() const { return texture_.get(); }
+    void showPicture(Texture* tex);   // whole picture, resizes
     void setTextureRect(Rect r);
     Rect getTextureRect() const { return textureRect_; }
     // File name of the current picture ("" when none).
@@ -36,7 +36,7 @@ public:
 
 protected:
     Sprite();
-    RefPtr<Texture2D> texture_;
+    RefPtr<Texture> texture_;
     Rect textureRect_;
     bool flipX_ = false, flipY_ = false;
     BlendFunc blend_ = BlendFunc::premultiplied();

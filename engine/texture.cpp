@@ -8,21 +8,21 @@
 
 namespace ve {
 
-Texture2D* Texture2D::create(std::string name, int w, int h) {
-    return makeAutoreleased<Texture2D>(std::move(name), w, h);
+Texture* Texture::create(std::string name, int w, int h) {
+    return makeAutoreleased<Texture>(std::move(name), w, h);
 }
 
 namespace {
-Texture2D::DestroyListener destroyListener = nullptr;
+Texture::DestroyListener destroyListener = nullptr;
 }
 
-void Texture2D::setDestroyListener(DestroyListener fn) { destroyListener = fn; }
+void Texture::setDestroyListener(DestroyListener fn) { destroyListener = fn; }
 
-Texture2D::~Texture2D() {
+Texture::~Texture() {
     if (destroyListener) destroyListener(this);
 }
 
-const Image& Texture2D::image() {
+const Image& Texture::image() {
     if (image_) return *image_;
     auto img = std::make_shared<Image>();
     const ImageProvider& p = TextureCache::instance().imageProvider();
@@ -86,7 +86,7 @@ bool readPngSize(const std::string& path, int& w, int& h, std::string* why) {
     return true;
 }
 
-Texture2D* TextureCache::addImage(const std::string& name) {
+Texture* TextureCache::load(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     int w = kDefaultSide, h = kDefaultSide;
     std::string path = fullPathFor(name), why;
@@ -103,28 +103,28 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         if (path.empty()) log("texture: \"%s\" not found, using its stand-in", name.c_str());
         else log("texture: \"%s\" is unreadable (%s), using its stand-in", name.c_str(), why.c_str());
     }
-    Texture2D* t = Texture2D::create(name, w, h);
+    Texture* t = Texture::create(name, w, h);
     t->setStandIn(standIn);
     if (!standIn) t->setPath(path);
     textures_[name] = t;
     return t;
 }
 
-Texture2D* TextureCache::textureForKey(const std::string& name) const {
+Texture* TextureCache::find(const std::string& name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeUnusedTextures() {
+void TextureCache::purgeUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->refCount() == 1) it = textures_.erase(it); else ++it;
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAll() { textures_.clear(); }
 
-std::vector<Texture2D*> TextureCache::all() const {
-    std::vector<Texture2D*> v;
+std::vector<Texture*> TextureCache::all() const {
+    std::vector<Texture*> v;
     for (auto& [k, t] : textures_) v.push_back(t.get());
     return v;
 }

@@ -22,13 +22,13 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
-class Texture2D : public Ref {
+class Texture : public Ref {
 public:
     VE_CREATABLE
-    static Texture2D* create(std::string name, int w, int h);
-    ~Texture2D() override;
+    static Texture* create(std::string name, int w, int h);
+    ~Texture() override;
     // Told about every texture as it is destroyed, so a rendering backend can free its GPU object.
-    using DestroyListener = void (*)(Texture2D*);
+    using DestroyListener = void (*)(Texture*);
     static void setDestroyListener(DestroyListener fn);
     const std::string& name() const { return name_; }
     int pixelsWide() const { return w_; }
@@ -51,7 +51,7 @@ public:
     uint32_t generation = 0;
 
 private:
-    Texture2D(std::string n, int w, int h) : name_(std::move(n)), w_(w), h_(h) {}
+    Texture(std::string n, int w, int h) : name_(std::move(n)), w_(w), h_(h) {}
     std::string name_, path_;
     int w_, h_;
     bool standIn_ = false;
@@ -75,12 +75,12 @@ public:
     const std::vector<std::string>& searchPaths() const { return dirs_; }
     std::string fullPathFor(const std::string& name) const;
 
-    Texture2D* addImage(const std::string& name);
-    Texture2D* textureForKey(const std::string& name) const;
-    void removeUnusedTextures();
-    void removeAllTextures();
+    Texture* load(const std::string& name);
+    Texture* find(const std::string& name) const;
+    void purgeUnused();
+    void removeAll();
     size_t size() const { return textures_.size(); }
-    std::vector<Texture2D*> all() const;
+    std::vector<Texture*> all() const;
 
     void setImageProvider(ImageProvider p) { provider_ = std::move(p); }
     const ImageProvider& imageProvider() const { return provider_; }
@@ -91,7 +91,7 @@ public:
 
 private:
     std::vector<std::string> dirs_;
-    std::map<std::string, RefPtr<Texture2D>> textures_;
+    std::map<std::string, RefPtr<Texture>> textures_;
     ImageProvider provider_;
 };
 

@@ -6,21 +6,21 @@
 
 namespace ve {
 
-Vec2 Touch::getLocation() const { return Director::instance().convertToGL(view_); }
-Vec2 Touch::getPreviousLocation() const { return Director::instance().convertToGL(prevView_); }
-Vec2 Touch::getStartLocation() const { return Director::instance().convertToGL(startView_); }
+Vec2 Touch::getLocation() const { return Director::instance().viewToScene(view_); }
+Vec2 Touch::getPreviousLocation() const { return Director::instance().viewToScene(prevView_); }
+Vec2 Touch::getStartLocation() const { return Director::instance().viewToScene(startView_); }
 
-void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows) {
+void TouchDispatcher::addHandler(TouchHandler* d, int priority, bool swallows) {
     Pending p{Pending::AddT, d, nullptr, priority, swallows};
     if (locked_) pending_.push_back(p); else apply(p);
 }
 
-void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* d, int priority) {
+void TouchDispatcher::addAllTouchesHandler(AllTouchesHandler* d, int priority) {
     Pending p{Pending::AddS, nullptr, d, priority, false};
     if (locked_) pending_.push_back(p); else apply(p);
 }
 
-void TouchDispatcher::removeDelegate(TargetedTouchDelegate* d) {
+void TouchDispatcher::removeHandler(TouchHandler* d) {
     Pending p{Pending::RemoveT, d, nullptr, 0, false};
     if (locked_) {
         pending_.push_back(p);
@@ -31,7 +31,7 @@ void TouchDispatcher::removeDelegate(TargetedTouchDelegate* d) {
     }
 }
 
-void TouchDispatcher::removeDelegate(StandardTouchDelegate* d) {
+void TouchDispatcher::removeHandler(AllTouchesHandler* d) {
     Pending p{Pending::RemoveS, nullptr, d, 0, false};
     if (locked_) {
         pending_.push_back(p);
@@ -41,7 +41,7 @@ void TouchDispatcher::removeDelegate(StandardTouchDelegate* d) {
     }
 }
 
-void TouchDispatcher::removeAllDelegates() {
+void TouchDispatcher::removeAllHandlers() {
     if (locked_) {
         for (auto& h : targeted_) pending_.push_back({Pending::RemoveT, h.d, nullptr, 0, false}), h.d = nullptr;
         for (auto& h : standard_) pending_.push_back({Pending::RemoveS, nullptr, h.d, 0, false}), h.d = nullptr;
@@ -86,15 +86,15 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
             if (!h.d) break;
             bool claimed = false;
             if (phase == TouchPhase::Began) {
-                claimed = h.d->ccTouchBegan(t);
+                claimed = h.d->onTouchBegan(t);
                 if (claimed && targeted_[i].d) targeted_[i].claimed.insert(t);
             } else if (h.claimed.count(t)) {
                 claimed = true;
                 if (phase == TouchPhase::Moved) {
-                    h.d->ccTouchMoved(t);
+                    h.d->onTouchMoved(t);
                 } else {
                     h.claimed.erase(t);
-                    if (phase == TouchPhase::Ended) h.d->ccTouchEnded(t); else h.d->ccTouchCancelled(t);
+                    if (phase == TouchPhase::Ended) h.d->onTouchEnded(t); else h.d->onTouchCancelled(t);
                 }
             }
             if (claimed && targeted_[i].swallows) std::erase(remaining, t);
@@ -102,13 +102,13 @@ void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
     }
     if (!remaining.empty()) {
         for (size_t i = 0; i < standard_.size(); ++i) {
-            StandardTouchDelegate* d = standard_[i].d;
+            AllTouchesHandler* d = standard_[i].d;
             if (!d) continue;
             switch (phase) {
-                case TouchPhase::Began: d->ccTouchesBegan(remaining); break;
-                case TouchPhase::Moved: d->ccTouchesMoved(remaining); break;
-                case TouchPhase::Ended: d->ccTouchesEnded(remaining); break;
-                case TouchPhase::Cancelled: d->ccTouchesCancelled(remaining); break;
+                case TouchPhase::Began: d->onTouchesBegan(remaining); break;
+                case TouchPhase::Moved: d->onTouchesMoved(remaining); break;
+                case TouchPhase::Ended: d->onTouchesEnded(remaining); break;
+                case TouchPhase::Cancelled: d->onTouchesCancelled(remaining); break;
             }
         }
     }

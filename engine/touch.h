@@ -20,7 +20,7 @@ public:
     Vec2 getLocation() const;
     Vec2 getPreviousLocation() const;
     Vec2 getStartLocation() const;
-    Vec2 getLocationInView() const { return view_; }
+    Vec2 viewLocation() const { return view_; }
     void setViewLocation(Vec2 v) { prevView_ = view_; view_ = v; }
 
 private:
@@ -30,22 +30,22 @@ private:
 
 using TouchSet = std::vector<Touch*>;
 
-class TargetedTouchDelegate {
+class TouchHandler {
 public:
-    virtual ~TargetedTouchDelegate() = default;
-    virtual bool ccTouchBegan(Touch*) { return false; }
-    virtual void ccTouchMoved(Touch*) {}
-    virtual void ccTouchEnded(Touch*) {}
-    virtual void ccTouchCancelled(Touch* t) { ccTouchEnded(t); }
+    virtual ~TouchHandler() = default;
+    virtual bool onTouchBegan(Touch*) { return false; }
+    virtual void onTouchMoved(Touch*) {}
+    virtual void onTouchEnded(Touch*) {}
+    virtual void onTouchCancelled(Touch* t) { onTouchEnded(t); }
 };
 
-class StandardTouchDelegate {
+class AllTouchesHandler {
 public:
-    virtual ~StandardTouchDelegate() = default;
-    virtual void ccTouchesBegan(const TouchSet&) {}
-    virtual void ccTouchesMoved(const TouchSet&) {}
-    virtual void ccTouchesEnded(const TouchSet&) {}
-    virtual void ccTouchesCancelled(const TouchSet& t) { ccTouchesEnded(t); }
+    virtual ~AllTouchesHandler() = default;
+    virtual void onTouchesBegan(const TouchSet&) {}
+    virtual void onTouchesMoved(const TouchSet&) {}
+    virtual void onTouchesEnded(const TouchSet&) {}
+    virtual void onTouchesCancelled(const TouchSet& t) { onTouchesEnded(t); }
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -54,11 +54,11 @@ class TouchDispatcher {
 public:
     static constexpr int kMenuPriority = -128;
 
-    void addTargetedDelegate(TargetedTouchDelegate* d, int priority, bool swallows);
-    void addStandardDelegate(StandardTouchDelegate* d, int priority);
-    void removeDelegate(TargetedTouchDelegate* d);
-    void removeDelegate(StandardTouchDelegate* d);
-    void removeAllDelegates();
+    void addHandler(TouchHandler* d, int priority, bool swallows);
+    void addAllTouchesHandler(AllTouchesHandler* d, int priority);
+    void removeHandler(TouchHandler* d);
+    void removeHandler(AllTouchesHandler* d);
+    void removeAllHandlers();
 
     void dispatch(TouchPhase phase, const TouchSet& touches);
     // Drops a finished touch from every claim, so a new touch at the same address starts clean.
@@ -70,19 +70,19 @@ public:
 
 private:
     struct Targeted {
-        TargetedTouchDelegate* d;
+        TouchHandler* d;
         int priority;
         bool swallows;
         std::set<Touch*> claimed;
     };
     struct Standard {
-        StandardTouchDelegate* d;
+        AllTouchesHandler* d;
         int priority;
     };
     struct Pending {
         enum Kind { AddT, AddS, RemoveT, RemoveS } kind;
-        TargetedTouchDelegate* t;
-        StandardTouchDelegate* s;
+        TouchHandler* t;
+        AllTouchesHandler* s;
         int priority;
         bool swallows;
     };

@@ -179,7 +179,7 @@ int run(const parlor::Options& o) {
                 // The same context, another drawable: the frame follows it, the design space stays.
                 updateInputScale();
                 if (px.w <= 0 || px.h <= 0) break;  // a window shrunk to nothing keeps its last frame
-                ve::GLView::shared().setFrameSize(float(px.w), float(px.h));
+                ve::DrawingSurface::instance().setFrameSize(float(px.w), float(px.h));
 #ifdef VELVET_HAVE_GLES2
                 renderer->setSurface(px.w, px.h);
 #endif
@@ -211,10 +211,10 @@ int run(const parlor::Options& o) {
             SDL_WaitEventTimeout(nullptr, 100);  // in the background: sleep until something happens
             continue;
         }
-        velvet::renderFrame(clock.next(o.fixedStep, ve::Director::instance().getAnimationInterval()));
+        velvet::renderFrame(clock.next(o.fixedStep, ve::Director::instance().frameInterval()));
         session.endFrame();
 
-        if (ve::Layer* l = ve::Director::instance().getRunningLayer(); l && l->sceneClassName() != lastScene) {
+        if (ve::Layer* l = ve::Director::instance().runningLayer(); l && l->sceneClassName() != lastScene) {
             lastScene = l->sceneClassName();
             note("scene %s", lastScene.c_str());
         }
@@ -230,7 +230,7 @@ int run(const parlor::Options& o) {
 #endif
         }
         window->swap();
-        clock.pace(ve::Director::instance().getAnimationInterval());
+        clock.pace(ve::Director::instance().frameInterval());
     }
 
     if (recorder) recorder->finish();
@@ -244,7 +244,7 @@ int run(const parlor::Options& o) {
     // Everything down in order: the scene and its textures while the context is still there,
     // then the renderer, the audio device and the window.
     velvet::shutdownForTests();
-    ve::TextureCache::instance().removeAllTextures();
+    ve::TextureCache::instance().removeAll();
     ve::Director::instance().setRenderer(nullptr);
 #ifdef VELVET_HAVE_GLES2
     renderer.reset();

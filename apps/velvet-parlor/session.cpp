@@ -16,14 +16,14 @@ namespace {
 // One axis of the director's view-to-scene mapping (x and y are independent).
 float toScene(float view, bool isX) {
     ve::Vec2 v = isX ? ve::Vec2(view, 0) : ve::Vec2(0, view);
-    ve::Vec2 g = ve::Director::instance().convertToGL(v);
+    ve::Vec2 g = ve::Director::instance().viewToScene(v);
     return isX ? g.x : g.y;
 }
 
 // A view value that the director maps to exactly `want`, searched a few ulps around the plain
 // inverse; false when the frame scale skips that value (it can when the scale is above 1).
 bool exactView(float want, bool isX, float& out) {
-    ve::Vec2 guess = ve::Director::instance().convertToUI(isX ? ve::Vec2(want, 0) : ve::Vec2(0, want));
+    ve::Vec2 guess = ve::Director::instance().sceneToView(isX ? ve::Vec2(want, 0) : ve::Vec2(0, want));
     const float start = isX ? guess.x : guess.y;
     for (int k = 0; k <= 8; ++k) {
         for (float dir : {INFINITY, -INFINITY}) {
@@ -51,7 +51,7 @@ float snapAxis(float view, bool isX) {
 ve::Vec2 Session::toDesign(ve::Vec2 view) { return {snapAxis(view.x, true), snapAxis(view.y, false)}; }
 
 ve::Vec2 Session::viewFor(ve::Vec2 design) {
-    ve::Vec2 v = ve::Director::instance().convertToUI(design);
+    ve::Vec2 v = ve::Director::instance().sceneToView(design);
     exactView(design.x, true, v.x);  // keeps the plain inverse when there is no exact value
     exactView(design.y, false, v.y);
     return v;

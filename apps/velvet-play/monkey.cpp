@@ -186,7 +186,7 @@ private:
     // The centres of the running layer's nodes that lie in the window, in field order.
     std::vector<std::pair<std::string, ve::Vec2>> targets() const {
         std::vector<std::pair<std::string, ve::Vec2>> out;
-        ve::Layer* layer = ve::Director::instance().getRunningLayer();
+        ve::Layer* layer = ve::Director::instance().runningLayer();
         if (!layer) return out;
         forEachField(*layer, [&](const std::string& name, const ve::FieldTable::Entry* e, ve::Node* item) {
             ve::Node* n = e ? nodeOf(*e) : item;
@@ -219,7 +219,7 @@ private:
         return true;
     }
     int intField(const char* name, int fallback) const {
-        ve::Layer* layer = ve::Director::instance().getRunningLayer();
+        ve::Layer* layer = ve::Director::instance().runningLayer();
         const auto* e = layer ? layer->fields().find(name) : nullptr;
         const auto* p = e ? std::get_if<int*>(&e->ptr) : nullptr;
         return p ? **p : fallback;
@@ -273,7 +273,7 @@ private:
     }
 
     std::string navEvent() {
-        ve::Layer* layer = ve::Director::instance().getRunningLayer();
+        ve::Layer* layer = ve::Director::instance().runningLayer();
         std::string scene = layer ? layer->sceneClassName() : "";
         ve::Vec2 p;
         if (fieldCentre("settingsItem", p)) {
@@ -361,7 +361,7 @@ bool resolvePercentages(MonkeyConfig& c, std::string& why) {
 
 std::string checkInvariants() {
     ve::Director& d = ve::Director::instance();
-    ve::Layer* layer = d.getRunningLayer();
+    ve::Layer* layer = d.runningLayer();
     if (!layer) return "the running scene has no layer";
     SceneId id;
     if (!sceneIdByName(layer->sceneClassName(), id))

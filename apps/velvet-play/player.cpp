@@ -66,7 +66,7 @@ bool Player::start(std::string& why) {
 void Player::frame() { velvet::renderFrame(); }
 
 void Player::touch(ve::TouchPhase phase, ve::Vec2 design) {
-    ve::Vec2 view = ve::Director::instance().convertToUI(design);
+    ve::Vec2 view = ve::Director::instance().sceneToView(design);
     int id = 0;
     float x = view.x, y = view.y;
     switch (phase) {
@@ -119,7 +119,7 @@ bool Player::writeDumpFile(const std::string& name, std::string& why) {
 }
 
 bool Player::shot(const std::string& name, std::string& why) {
-    if (graphicsRunning() && ve::Director::instance().isAnimationStopped()) {
+    if (graphicsRunning() && ve::Director::instance().framesPaused()) {
         // In the background nothing is drawn, on a device as here.
         frame();
         std::fprintf(stderr, "velvet-play: %s not written: the app is in the background\n", name.c_str());
@@ -175,7 +175,7 @@ bool Player::run(const Command& c, std::string& why) {
             return true;
         }
         case Kind::Wait: {
-            long n = std::lround(c.seconds / ve::Director::instance().getAnimationInterval());
+            long n = std::lround(c.seconds / ve::Director::instance().frameInterval());
             for (long i = 0; i < n; ++i) frame();
             return true;
         }

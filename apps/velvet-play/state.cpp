@@ -63,7 +63,7 @@ void forEachField(const ve::Layer& layer, const FieldVisitor& visit) {
 }
 
 ve::Node* findNodeField(const std::string& name, std::string& why) {
-    ve::Layer* layer = ve::Director::instance().getRunningLayer();
+    ve::Layer* layer = ve::Director::instance().runningLayer();
     if (!layer) {
         why = "the running scene has no layer";
         return nullptr;
@@ -98,7 +98,7 @@ std::string pictureOf(const ve::Node* n) {
 bool enabledOf(const ve::Node* n) {
     if (auto* item = dynamic_cast<const ve::MenuItem*>(n)) return item->isEnabled();
     if (auto* menu = dynamic_cast<const ve::Menu*>(n)) return menu->isEnabled();
-    if (auto* layer = dynamic_cast<const ve::Layer*>(n)) return layer->isTouchEnabled();
+    if (auto* layer = dynamic_cast<const ve::Layer*>(n)) return layer->hasTouchInput();
     return true;
 }
 
@@ -222,7 +222,7 @@ void writeStrings(JsonWriter& w, const std::vector<std::string>& v) {
 
 std::string stateDump() {
     ve::Director& d = ve::Director::instance();
-    ve::Layer* layer = d.getRunningLayer();
+    ve::Layer* layer = d.runningLayer();
     std::string out;
     JsonWriter w(out);
     w.beginObject();
@@ -299,7 +299,7 @@ std::string stateDump() {
     w.endObject();
 
     w.key("tree");
-    if (ve::Scene* s = d.getRunningScene()) writeNode(w, s, &names, true); else w.null();
+    if (ve::Scene* s = d.runningScene()) writeNode(w, s, &names, true); else w.null();
 
     const ve::FrameStats& st = d.lastFrameStats();
     w.key("stats");

@@ -220,10 +220,10 @@ bool BathView::init() {
     if (!ActivityLayer::init()) return false;
     menuState = 1;
     mainScreenFalse();
-    setKeypadEnabled(true);
+    setBackKeyInput(true);
     resetLook();
     tapOn = 0;
-    setTouchEnabled(true);
+    setTouchInput(true);
     readWinSize();
     addLayout();
     addShowerSpray();
@@ -249,7 +249,7 @@ void BathView::addLayout() {
 
 void BathView::addShowerSpray() {
     showerSpray = ve::ParticleSystem::createGalaxy(kSprayParticles);
-    showerSpray->setTexture(ve::TextureCache::instance().addImage(kSprayPicture));
+    showerSpray->setTexture(ve::TextureCache::instance().load(kSprayPicture));
     showerSpray->setScale(kSprayScale);
     showerSpray->setPosition(at(kSprayParked.x, kSprayParked.y));
     addChild(showerSpray, kSprayZ);
@@ -271,7 +271,7 @@ void BathView::setHairBubbles() {
 
 // --- touches -------------------------------------------------------------------------------------
 
-void BathView::ccTouchesBegan(const ve::TouchSet& touches) {
+void BathView::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     const ve::Vec2 p = touchPoint;
 
@@ -340,11 +340,11 @@ void BathView::snapBottle(ve::Sprite* bottle, ve::Vec2 snap, void (BathView::*th
     bottle->setPosition(at(snap.x, snap.y));
     bottle->runAction(ve::RotateTo::create(kTiltTime, kTilt));
     // The pour plays out by itself; the settings menu still takes its touches meanwhile.
-    setTouchEnabled(false);
+    setTouchInput(false);
     scheduleOnce(then, kApplyDelay);
 }
 
-void BathView::ccTouchesMoved(const ve::TouchSet& touches) {
+void BathView::onTouchesMoved(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     const ve::Vec2 p = touchPoint;
 
@@ -397,7 +397,7 @@ void BathView::returnBottle(ve::Sprite* bottle, ve::Sprite* button, ve::Vec2 hom
     bottle->setPosition(home);
 }
 
-void BathView::ccTouchesEnded(const ve::TouchSet& touches) {
+void BathView::onTouchesEnded(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
 
     if (bowlHeld) {
@@ -436,14 +436,14 @@ void BathView::waterwawanim(float) {
 
 void BathView::shampooAnimation(float) {
     shampooBottle->stopAllActions();
-    shampooFoam->setTexture(ve::TextureCache::instance().addImage("shampoo_ani1_ipad.png"));
+    shampooFoam->setTexture(ve::TextureCache::instance().load("shampoo_ani1_ipad.png"));
     shampooFoam->setVisible(true);
     shampooFoam->runAction(numberedFrames("shampoo_ani%d_ipad.png", 1, 10, 0.5f));
     scheduleOnce(&BathView::stopShampooAnimation, 5.0f);
 }
 
 void BathView::stopShampooAnimation(float) {
-    setTouchEnabled(true);
+    setTouchInput(true);
     shampooApplied = true;
     shampooBottle->stopAllActions();
     shampooBottle->setRotation(0);
@@ -452,14 +452,14 @@ void BathView::stopShampooAnimation(float) {
 
 void BathView::creamAnimation(float) {
     creamBottle->stopAllActions();
-    creamPour->setTexture(ve::TextureCache::instance().addImage("bath_cream_ani1_ipad.png"));
+    creamPour->setTexture(ve::TextureCache::instance().load("bath_cream_ani1_ipad.png"));
     creamPour->setVisible(true);
     creamPour->runAction(numberedFrames("bath_cream_ani%d_ipad.png", 1, 10, 0.1f));
     scheduleOnce(&BathView::stopCreamAnimation, 2.0f);
 }
 
 void BathView::stopCreamAnimation(float) {
-    setTouchEnabled(true);
+    setTouchInput(true);
     tubBubbles->setVisible(true);
     creamPour->setVisible(false);
     creamBottle->stopAllActions();

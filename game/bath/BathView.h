@@ -16,9 +16,9 @@ public:
     BathView();
     bool init() override;
 
-    void ccTouchesBegan(const ve::TouchSet& touches) override;
-    void ccTouchesMoved(const ve::TouchSet& touches) override;
-    void ccTouchesEnded(const ve::TouchSet& touches) override;
+    void onTouchesBegan(const ve::TouchSet& touches) override;
+    void onTouchesMoved(const ve::TouchSet& touches) override;
+    void onTouchesEnded(const ve::TouchSet& touches) override;
 
     // Timed callbacks.
     void waterwawanim(float dt);

@@ -271,7 +271,7 @@ int slotOfCategory(int code) {
 
 // Swaps the picture only: position, scale and z stay.
 void swapPicture(ve::Sprite* s, const std::string& file) {
-    if (ve::Texture2D* t = ve::TextureCache::instance().addImage(file)) s->setTexture(t);
+    if (ve::Texture* t = ve::TextureCache::instance().load(file)) s->setTexture(t);
 }
 
 }  // namespace
@@ -305,12 +305,12 @@ dressup_girl1::dressup_girl1() : ActivityLayer("dressup_girl1", kSettings) {
 bool dressup_girl1::init() {
     if (!ActivityLayer::init()) return false;
     mainScreenFalse();
-    setKeypadEnabled(true);
+    setBackKeyInput(true);
     for (int& c : pageCounters) c = 0;
     wardrobeCategory = 0;
     menuState = 1;
     readWinSize();
-    setTouchEnabled(true);
+    setTouchInput(true);
     buildGirl();
     buildSettingsMenu();
     wardrobeCloseMark = makeLayer("dressup_closebtn.png", kParked.x, kParked.y, 0);
@@ -343,9 +343,9 @@ void dressup_girl1::buildGirl() {
                 field("blushSprite", blushSprite);
                 continue;
             case Row::Arrows: {
-                auto arrow = [&](ve::MenuItemImage*& item, ve::Menu*& menu, const char* picture, float x, float y,
+                auto arrow = [&](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
                                  void (Girl::*action)(ve::Ref*)) {
-                    item = scaled(ve::MenuItemImage::create(picture, picture,
+                    item = scaled(ve::ImageItem::create(picture, picture,
                                                             [this, action](ve::Ref* s) { (this->*action)(s); }));
                     item->setPosition(0, 0);
                     menu = ve::Menu::create({item});
@@ -404,16 +404,16 @@ void dressup_girl1::buildColumn(int slot) {
     std::vector<ve::MenuItem*> items;
     for (int n = c.firstNumber; n <= c.lastNumber; ++n) {
         const std::string picture = numbered(c.picture, n);
-        auto* item = scaled(ve::MenuItemImage::create(picture, picture, [this, action = c.action](ve::Ref* s) {
+        auto* item = scaled(ve::ImageItem::create(picture, picture, [this, action = c.action](ve::Ref* s) {
             (this->*action)(s);
         }));
         item->setTag(c.tagBase + n);
         columnItems[slot][n - c.firstNumber] = item;
         items.push_back(item);
     }
-    MenuPanel* panel = MenuPanel::createWithArray(&items);
+    MenuPanel* panel = MenuPanel::createWithItems(&items);
     if (!panel) return;
-    panel->alignItemsVerticallyWithPadding(c.gap * winSize.height / 768.f);
+    panel->arrangeInColumn(c.gap * winSize.height / 768.f);
     const ve::Size measured = items[size_t(c.measuredItem)]->getContentSize();
     panel->setContentSize({measured.width * scaleX, (measured.height + 40) * float(c.heightFactor) * scaleY});
     addChild(panel, c.z);
@@ -502,11 +502,11 @@ void dressup_girl1::closeWardrobe() {
     }
 }
 
-void dressup_girl1::ccTouchesBegan(const ve::TouchSet& touches) {
+void dressup_girl1::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     if (wardrobeCloseMark && wardrobeCloseMark->boundingBox().containsPoint(touchPoint)) closeWardrobe();
 }
 
-void dressup_girl1::ccTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void dressup_girl1::onTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
 
-void dressup_girl1::ccTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void dressup_girl1::onTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }

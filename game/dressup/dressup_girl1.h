@@ -21,9 +21,9 @@ public:
     dressup_girl1();
     bool init() override;
 
-    void ccTouchesBegan(const ve::TouchSet& touches) override;
-    void ccTouchesMoved(const ve::TouchSet& touches) override;
-    void ccTouchesEnded(const ve::TouchSet& touches) override;
+    void onTouchesBegan(const ve::TouchSet& touches) override;
+    void onTouchesMoved(const ve::TouchSet& touches) override;
+    void onTouchesEnded(const ve::TouchSet& touches) override;
 
     // Builds the main column and the seven category columns (called once, at the end of creation).
     void createSlidingLayer();
@@ -63,13 +63,13 @@ public:
                *gogglesSprite = nullptr, *shoesSprite = nullptr, *necklaceSprite = nullptr;
     ve::Sprite* wardrobeCloseMark = nullptr;
 
-    ve::MenuItemImage *upArrowItem = nullptr, *downArrowItem = nullptr;
+    ve::ImageItem *upArrowItem = nullptr, *downArrowItem = nullptr;
     ve::Menu *upArrowMenu = nullptr, *downArrowMenu = nullptr;
 
     MenuPanel *mainColumn = nullptr, *braceletColumn = nullptr, *dressColumn = nullptr, *earringColumn = nullptr,
               *hairColumn = nullptr, *necklaceColumn = nullptr, *shoeColumn = nullptr, *gogglesColumn = nullptr;
     // The items of each column by slot, in tag order (shown as e.g. `dressColumn[2004]`).
-    ve::MenuItemImage* columnItems[kColumns][kMaxItems] = {};
+    ve::ImageItem* columnItems[kColumns][kMaxItems] = {};
 
 private:
     void buildGirl();

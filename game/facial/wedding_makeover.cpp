@@ -26,8 +26,8 @@ bool wedding_makeover::init() {
     resetLook();
     readWinSize();
     ve::AudioEngine::instance().stopAllEffects();
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
+    setTouchInput(true);
+    setBackKeyInput(true);
     buildSettingsMenu();
     reportScreenView(this, "Wedding_makeover");
     return true;

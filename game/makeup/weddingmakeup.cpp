@@ -25,8 +25,8 @@ bool weddingmakeup::init() {
     mainScreenFalse();
     menuState = 1;
     readWinSize();
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
+    setTouchInput(true);
+    setBackKeyInput(true);
     buildSettingsMenu();
     reportScreenView(this, "Wedding_makeup");
     return true;

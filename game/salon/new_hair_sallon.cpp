@@ -26,8 +26,8 @@ bool new_hair_sallon::init() {
     resetLook();
     readWinSize();
     mainScreenFalse();
-    setTouchEnabled(true);
-    setKeypadEnabled(true);
+    setTouchInput(true);
+    setBackKeyInput(true);
     buildSettingsMenu();
     reportScreenView(this, "New_Hair_Salon");
     return true;

@@ -69,9 +69,9 @@ void CarouselScreen::stepPrev() {
 }
 
 void CarouselScreen::showIndexPicture() {
-    carouselPicture()->setTexture(ve::TextureCache::instance().addImage(pictureFor(carouselIndex)));
+    carouselPicture()->setTexture(ve::TextureCache::instance().load(pictureFor(carouselIndex)));
 }
 
-void CarouselScreen::ccTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void CarouselScreen::onTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
 
-void CarouselScreen::ccTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void CarouselScreen::onTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }

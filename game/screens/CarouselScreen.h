@@ -12,8 +12,8 @@ public:
     int carouselIndex = 0;
 
     // Moved and ended touches only update touchPoint; each screen handles the began phase.
-    void ccTouchesMoved(const ve::TouchSet& touches) override;
-    void ccTouchesEnded(const ve::TouchSet& touches) override;
+    void onTouchesMoved(const ve::TouchSet& touches) override;
+    void onTouchesEnded(const ve::TouchSet& touches) override;
 
 protected:
     // lastIndex: the highest carousel index (the lowest is always 1).

@@ -52,9 +52,9 @@ HelloWorld::HelloWorld() : GameLayer("HelloWorld") {
 
 const char* HelloWorld::soundPicture() { return Sound_int ? kSoundOn : kSoundOff; }
 
-ve::Menu* HelloWorld::addButton(ve::MenuItemImage*& item, ve::Menu*& menu, const char* picture, float x, float y,
+ve::Menu* HelloWorld::addButton(ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
                                 int z, void (HelloWorld::*action)(ve::Ref*)) {
-    item = scaled(ve::MenuItemImage::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
+    item = scaled(ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
     item->setPosition(0, 0);
     menu = ve::Menu::create({item});
     menu->setPosition(at(x, y));
@@ -64,9 +64,9 @@ ve::Menu* HelloWorld::addButton(ve::MenuItemImage*& item, ve::Menu*& menu, const
 
 bool HelloWorld::init() {
     if (!GameLayer::init()) return false;
-    setKeypadEnabled(true);
+    setBackKeyInput(true);
     resetLook();
-    setTouchEnabled(true);
+    setTouchInput(true);
     readWinSize();
     for (const SpriteRow& row : kForeground) this->*row.member = scaled(addSprite(row.picture, row.x, row.y, row.z));
     addButton(playItem, playMenu, kPlayPicture, kPlay.x, kPlay.y, kPlay.z, &HelloWorld::tapPlay);
@@ -95,11 +95,11 @@ void HelloWorld::sound(ve::Ref*) {
     soundItem->setSelectedImage(ve::Sprite::create(picture));
 }
 
-void HelloWorld::keyBackClicked() {
+void HelloWorld::onBackKey() {
     // getInstance logs "Open Web View......" before the host call and "Back Key Click" after it.
     getInstance();
 }
 
-void HelloWorld::ccTouchesBegan(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
-void HelloWorld::ccTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
-void HelloWorld::ccTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void HelloWorld::onTouchesBegan(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void HelloWorld::onTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+void HelloWorld::onTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }

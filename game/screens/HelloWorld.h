@@ -10,10 +10,10 @@ public:
     static HelloWorld* create();
     HelloWorld();
     bool init() override;
-    void keyBackClicked() override;
-    void ccTouchesBegan(const ve::TouchSet& touches) override;
-    void ccTouchesMoved(const ve::TouchSet& touches) override;
-    void ccTouchesEnded(const ve::TouchSet& touches) override;
+    void onBackKey() override;
+    void onTouchesBegan(const ve::TouchSet& touches) override;
+    void onTouchesMoved(const ve::TouchSet& touches) override;
+    void onTouchesEnded(const ve::TouchSet& touches) override;
 
     void tapPlay(ve::Ref* sender);
     void sound(ve::Ref* sender);
@@ -21,7 +21,7 @@ public:
     void showMore();
 
     ve::Sprite *background = nullptr, *titleSprite = nullptr, *car1Sprite = nullptr, *car2Sprite = nullptr;
-    ve::MenuItemImage *playItem = nullptr, *soundItem = nullptr;
+    ve::ImageItem *playItem = nullptr, *soundItem = nullptr;
     ve::Menu *playMenu = nullptr, *soundMenu = nullptr;
 
     // The sound switch's picture for the current Sound_int.
@@ -29,6 +29,6 @@ public:
 
 private:
     // A one-item menu at design point (x, y) holding a scaled image item at its origin.
-    ve::Menu* addButton(ve::MenuItemImage*& item, ve::Menu*& menu, const char* picture, float x, float y, int z,
+    ve::Menu* addButton(ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y, int z,
                         void (HelloWorld::*action)(ve::Ref*));
 };

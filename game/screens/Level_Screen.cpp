@@ -45,9 +45,9 @@ bool Level_Screen::init() {
     if (!GameLayer::init()) return false;
     showMore();
     mainScreenFalse();
-    setKeypadEnabled(true);
+    setBackKeyInput(true);
     resetLook();
-    setTouchEnabled(true);
+    setTouchInput(true);
     readWinSize();
     carouselIndex = 1;
     buildFrame();
@@ -55,7 +55,7 @@ bool Level_Screen::init() {
     return true;
 }
 
-void Level_Screen::ccTouchesBegan(const ve::TouchSet& touches) {
+void Level_Screen::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     if (hit(nextArrow)) {
         stepNext();
@@ -69,6 +69,6 @@ void Level_Screen::ccTouchesBegan(const ve::TouchSet& touches) {
     }
 }
 
-void Level_Screen::keyBackClicked() {
+void Level_Screen::onBackKey() {
     changeScene(SceneId::GirlSelection);
 }

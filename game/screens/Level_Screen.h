@@ -11,8 +11,8 @@ public:
     static Level_Screen* create();
     Level_Screen();
     bool init() override;
-    void keyBackClicked() override;
-    void ccTouchesBegan(const ve::TouchSet& touches) override;
+    void onBackKey() override;
+    void onTouchesBegan(const ve::TouchSet& touches) override;
 
     ve::Sprite* activityPicture = nullptr;
 

@@ -32,17 +32,17 @@ bool girl1_selection::init() {
     if (!GameLayer::init()) return false;
     mainScreenFalse();
     requestAdvertisement();
-    setKeypadEnabled(true);
+    setBackKeyInput(true);
     resetLook();
     carouselIndex = 1;
-    setTouchEnabled(true);
+    setTouchInput(true);
     readWinSize();
     buildFrame();
     reportScreenView(this, "Girl1_Selection");
     return true;
 }
 
-void girl1_selection::ccTouchesBegan(const ve::TouchSet& touches) {
+void girl1_selection::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     if (hit(nextArrow)) {
         stepNext();
@@ -56,6 +56,6 @@ void girl1_selection::ccTouchesBegan(const ve::TouchSet& touches) {
     if (hit(backButton)) changeScene(SceneId::Title);
 }
 
-void girl1_selection::keyBackClicked() {
+void girl1_selection::onBackKey() {
     changeScene(SceneId::Title);
 }

@@ -9,8 +9,8 @@ public:
     static girl1_selection* create();
     girl1_selection();
     bool init() override;
-    void keyBackClicked() override;
-    void ccTouchesBegan(const ve::TouchSet& touches) override;
+    void onBackKey() override;
+    void onTouchesBegan(const ve::TouchSet& touches) override;
 
     ve::Sprite* girlPicture = nullptr;
 

@@ -38,9 +38,9 @@ ActivityLayer::ActivityLayer(const char* className, const SettingsMenuConfig& co
     field("dressupviewMenu", dressupviewMenu);
 }
 
-ve::Menu* ActivityLayer::addButton(ve::MenuItemImage*& item, ve::Menu*& menu, const char* picture,
+ve::Menu* ActivityLayer::addButton(ve::ImageItem*& item, ve::Menu*& menu, const char* picture,
                                    void (ActivityLayer::*action)(ve::Ref*)) {
-    item = ve::MenuItemImage::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); });
+    item = ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); });
     scaled(item);
     menu = ve::Menu::create({item});
     menu->setPosition(at(kClosed.x, kClosed.y));
@@ -106,4 +106,4 @@ void ActivityLayer::makeoverview(ve::Ref*) { go(config_.makeoverview); }
 void ActivityLayer::makeupview(ve::Ref*) { go(config_.makeupview); }
 void ActivityLayer::dressupviewbtn(ve::Ref*) { go(config_.dressupviewbtn); }
 
-void ActivityLayer::keyBackClicked() { changeScene(SceneId::GirlSelection); }
+void ActivityLayer::onBackKey() { changeScene(SceneId::GirlSelection); }

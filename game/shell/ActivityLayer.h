@@ -27,7 +27,7 @@ struct SettingsMenuConfig {
 class ActivityLayer : public GameLayer {
 public:
     int menuState = 1;  // 1 closed, 2 open
-    ve::MenuItemImage *settingsItem = nullptr, *homeItem = nullptr, *moreItem = nullptr, *soundItem = nullptr,
+    ve::ImageItem *settingsItem = nullptr, *homeItem = nullptr, *moreItem = nullptr, *soundItem = nullptr,
                       *makeoverviewItem = nullptr, *makeupviewItem = nullptr, *dressupviewItem = nullptr;
     ve::Menu *settingsMenu = nullptr, *homeMenu = nullptr, *moreMenu = nullptr, *soundMenu = nullptr,
              *makeoverviewMenu = nullptr, *makeupviewMenu = nullptr, *dressupviewMenu = nullptr;
@@ -42,7 +42,7 @@ public:
     void dressupviewbtn(ve::Ref* sender);
 
     // Every activity's back key leads to the girl selection (which clears the look itself).
-    void keyBackClicked() override;
+    void onBackKey() override;
 
     const SettingsMenuConfig& settingsConfig() const { return config_; }
 
@@ -56,6 +56,6 @@ protected:
 
 private:
     void go(const SettingsButton& b);
-    ve::Menu* addButton(ve::MenuItemImage*& item, ve::Menu*& menu, const char* picture, void (ActivityLayer::*action)(ve::Ref*));
+    ve::Menu* addButton(ve::ImageItem*& item, ve::Menu*& menu, const char* picture, void (ActivityLayer::*action)(ve::Ref*));
     SettingsMenuConfig config_;
 };

@@ -48,7 +48,7 @@ CCSlidingLayer* CCSlidingLayer::create(SlideDirection direction, ve::Size conten
 }
 
 bool CCSlidingLayer::initSlidingLayer(SlideDirection dir, ve::Size contentSize, ve::Rect rect, ve::Color4B colour) {
-    if (!initWithColor(colour)) return false;
+    if (!initColor(colour)) return false;
     direction = dir;
     setContentSize(contentSize);
     dragging = false;
@@ -64,7 +64,7 @@ bool CCSlidingLayer::initSlidingLayer(SlideDirection dir, ve::Size contentSize, 
     else
         setPosition(viewRect.origin.x, viewRect.origin.y);
     scheduleUpdate();
-    setTouchEnabled(true);
+    setTouchInput(true);
     return true;
 }
 
@@ -111,16 +111,16 @@ float CCSlidingLayer::round(float v) {
     return v;
 }
 
-void CCSlidingLayer::onEnter() { LayerColor::onEnter(); }
-void CCSlidingLayer::onEnterTransitionDidFinish() { LayerColor::onEnterTransitionDidFinish(); }
-void CCSlidingLayer::onExit() { LayerColor::onExit(); }
+void CCSlidingLayer::onEnter() { ColorLayer::onEnter(); }
+void CCSlidingLayer::onEntered() { ColorLayer::onEntered(); }
+void CCSlidingLayer::onExit() { ColorLayer::onExit(); }
 
-void CCSlidingLayer::registerWithTouchDispatcher() {
-    ve::Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+void CCSlidingLayer::registerForTouches() {
+    ve::Director::instance().touchDispatcher().addHandler(this, 0, false);
     registered_ = true;
 }
 
-bool CCSlidingLayer::ccTouchBegan(ve::Touch* touch) {
+bool CCSlidingLayer::onTouchBegan(ve::Touch* touch) {
     ve::Vec2 loc = touch->getLocation();
     startPoint = loc;
     startX = truncated(loc.x);
@@ -130,7 +130,7 @@ bool CCSlidingLayer::ccTouchBegan(ve::Touch* touch) {
     return true;
 }
 
-void CCSlidingLayer::ccTouchMoved(ve::Touch* touch) {
+void CCSlidingLayer::onTouchMoved(ve::Touch* touch) {
     ve::Vec2 loc = touch->getLocation();
     dragging = true;
     startPoint = loc;
@@ -145,7 +145,7 @@ void CCSlidingLayer::ccTouchMoved(ve::Touch* touch) {
     temp = 2;
 }
 
-void CCSlidingLayer::ccTouchEnded(ve::Touch* touch) {
+void CCSlidingLayer::onTouchEnded(ve::Touch* touch) {
     ve::Vec2 loc = touch->getLocation();
     endPoint = loc;
     endX = truncated(loc.x);

@@ -24,7 +24,7 @@ enum Alignment : int {
     kAlignBottom = 4,  // anchor (0.5, 0),   x = content width * 0.5
 };
 
-class CCSlidingLayer : public ve::LayerColor {
+class CCSlidingLayer : public ve::ColorLayer {
 public:
     // Null (nothing allocated) when the colour layer cannot be initialised.
     static CCSlidingLayer* create(SlideDirection direction, ve::Size contentSize, ve::Rect viewRect,
@@ -34,12 +34,12 @@ public:
     ~CCSlidingLayer() override;
     void update(float dt) override;
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
+    void onEntered() override;
     void onExit() override;
-    bool ccTouchBegan(ve::Touch* touch) override;
-    void ccTouchMoved(ve::Touch* touch) override;
-    void ccTouchEnded(ve::Touch* touch) override;
-    void registerWithTouchDispatcher() override;
+    bool onTouchBegan(ve::Touch* touch) override;
+    void onTouchMoved(ve::Touch* touch) override;
+    void onTouchEnded(ve::Touch* touch) override;
+    void registerForTouches() override;
 
     virtual bool initSlidingLayer(SlideDirection direction, ve::Size contentSize, ve::Rect viewRect,
                                   ve::Color4B colour);

@@ -12,7 +12,7 @@ GameLayer::GameLayer(const char* className) : className_(className) {
 }
 
 void GameLayer::readWinSize() {
-    winSize = ve::Director::instance().getWinSize();
+    winSize = ve::Director::instance().windowSize();
     scaleX = winSize.width / 768.f;
     scaleY = winSize.height / 1024.f;
 }

@@ -15,7 +15,7 @@ GoogleAnalytics* GoogleAnalytics::create() {
 
 std::string GoogleAnalytics::requestUrl(const std::string& screenName) {
     const GameSettings& s = gameSettings();
-    ve::Size win = ve::Director::instance().getWinSize();
+    ve::Size win = ve::Director::instance().windowSize();
     std::string url = s.analyticsEndpoint;
     url += "?v=1&ul=en-us&t=appview&sr=";
     url += std::to_string(int(win.width)) + "x" + std::to_string(int(win.height));
@@ -58,9 +58,9 @@ void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* 
     ve::log("response code: %d", statusCode);
     ve::log("response code: %s", statusString);
     if (statusCode == 200) ve::log("Success. Thank You");
-    if (!response->isSucceed()) {
+    if (!response->succeeded()) {
         ve::log("response failed");
-        ve::log("error buffer: %s", response->getErrorBuffer().c_str());
+        ve::log("error buffer: %s", response->errorText().c_str());
         return;
     }
     const std::vector<char>& body = response->getResponseData();

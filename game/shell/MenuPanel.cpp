@@ -2,7 +2,7 @@
 
 #include "engine/director.h"
 
-MenuPanel* MenuPanel::create() { return createWithArray(nullptr); }
+MenuPanel* MenuPanel::create() { return createWithItems(nullptr); }
 
 MenuPanel* MenuPanel::create(ve::MenuItem* item, ...) {
     va_list args;
@@ -18,12 +18,12 @@ MenuPanel* MenuPanel::createWithItems(ve::MenuItem* first, va_list rest) {
         items.push_back(first);
         while (ve::MenuItem* i = va_arg(rest, ve::MenuItem*)) items.push_back(i);
     }
-    return createWithArray(&items);
+    return createWithItems(&items);
 }
 
-MenuPanel* MenuPanel::createWithArray(const std::vector<ve::MenuItem*>* items) {
+MenuPanel* MenuPanel::createWithItems(const std::vector<ve::MenuItem*>* items) {
     auto* p = new MenuPanel();
-    if (p->initWithArray(items ? *items : std::vector<ve::MenuItem*>{})) {
+    if (p->initItems(items ? *items : std::vector<ve::MenuItem*>{})) {
         p->autorelease();
         return p;
     }
@@ -31,7 +31,7 @@ MenuPanel* MenuPanel::createWithArray(const std::vector<ve::MenuItem*>* items) {
     return nullptr;
 }
 
-void MenuPanel::registerWithTouchDispatcher() {
-    ve::Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+void MenuPanel::registerForTouches() {
+    ve::Director::instance().touchDispatcher().addHandler(this, 0, false);
     registered_ = true;
 }

@@ -14,10 +14,10 @@ public:
     // Items up to a terminating null.
     static MenuPanel* create(ve::MenuItem* item, ...);
     static MenuPanel* createWithItems(ve::MenuItem* first, va_list rest);
-    static MenuPanel* createWithArray(const std::vector<ve::MenuItem*>* items);
+    static MenuPanel* createWithItems(const std::vector<ve::MenuItem*>* items);
     const char* typeName() const override { return "Menu"; }
 
-    void registerWithTouchDispatcher() override;
+    void registerForTouches() override;
 };
 
 // The picking tap: a tool picked by a panel item's action stays in hand through the end of the
@@ -27,8 +27,8 @@ public:
 // the scene does for that touch is unchanged.
 //
 //   void change_tool(ve::Ref*) { ...put the tool in hand...; picking.pick(); }
-//   void ccTouchesBegan(...)   { picking.touchBegan(); ... }
-//   void ccTouchesEnded(...)   { ...; if (!picking.consume()) releaseTool(); ... }
+//   void onTouchesBegan(...)   { picking.touchBegan(); ... }
+//   void onTouchesEnded(...)   { ...; if (!picking.consume()) releaseTool(); ... }
 class PickingTap {
 public:
     void pick() { picked_ = true; }

@@ -8,14 +8,14 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/notification.h"
-#include "game/shell/AppDelegate.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/globals.h"
 #include "game/shell/settings.h"
 
 namespace velvet {
 namespace {
-std::unique_ptr<AppDelegate>& app() {
-    static std::unique_ptr<AppDelegate> a;
+std::unique_ptr<GameApp>& app() {
+    static std::unique_ptr<GameApp> a;
     return a;
 }
 void (*g_reload)() = nullptr;
@@ -25,10 +25,10 @@ int g_applications = 0;
 void setFrameSizeFrom(int width, int height) {
     if (width <= 0 || height <= 0) {
         ve::log("surface %d x %d has no drawable area; keeping %.0f x %.0f", width, height,
-                ve::GLView::shared().getFrameSize().width, ve::GLView::shared().getFrameSize().height);
+                ve::DrawingSurface::instance().getFrameSize().width, ve::DrawingSurface::instance().getFrameSize().height);
         return;
     }
-    ve::GLView::shared().setFrameSize(float(width), float(height));
+    ve::DrawingSurface::instance().setFrameSize(float(width), float(height));
 }
 
 void queue(ve::TouchPhase phase, int n, const int* ids, const float* xs, const float* ys) {
@@ -43,9 +43,9 @@ void libraryLoaded() {}
 
 void surfaceReady(int width, int height) {
     if (!app()) {
-        if (ve::GLView::shared().getFrameSize().width <= 0) ve::GLView::shared().setFrameSize(768, 1024);
+        if (ve::DrawingSurface::instance().getFrameSize().width <= 0) ve::DrawingSurface::instance().setFrameSize(768, 1024);
         setFrameSizeFrom(width, height);
-        app() = std::make_unique<AppDelegate>();
+        app() = std::make_unique<GameApp>();
         ++g_applications;
         app()->run();
         return;
@@ -56,7 +56,7 @@ void surfaceReady(int width, int height) {
     if (g_reload) g_reload();
     if (auto* r = ve::Director::instance().renderer()) r->reloadAll();
     ve::NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
-    ve::Director::instance().setGLDefaultValues();
+    ve::Director::instance().resetGraphicsState();
 }
 
 bool hasLaunched() { return app() != nullptr; }
@@ -82,7 +82,7 @@ void scaleMyView(const char* text) { ve::log("%d scale", parseAtoi(text)); }
 
 void renderFrame(double dt) {
     ve::Director& d = ve::Director::instance();
-    d.mainLoop(float(dt > 0 ? dt : d.getAnimationInterval()));
+    d.mainLoop(float(dt > 0 ? dt : d.frameInterval()));
 }
 
 void touchesBegin(int n, const int* ids, const float* xs, const float* ys) { queue(ve::TouchPhase::Began, n, ids, xs, ys); }
@@ -93,10 +93,10 @@ void touchesCancel(int n, const int* ids, const float* xs, const float* ys) {
 }
 void backKey() { ve::Director::instance().queueBackKey(); }
 void pause() {
-    if (app()) app()->applicationDidEnterBackground();
+    if (app()) app()->onBackground();
 }
 void resume() {
-    if (app()) app()->applicationWillEnterForeground();
+    if (app()) app()->onForeground();
 }
 bool setSetting(const std::string& name, const std::string& value) { return setGameSetting(name, value); }
 void setGraphicsReloader(void (*reload)()) { g_reload = reload; }
@@ -105,8 +105,8 @@ void shutdownForTests() {
     app().reset();
     g_applications = 0;
     ve::Director::instance().reset();
-    ve::GLView::shared().setAttached(false);
-    ve::GLView::shared().setFrameSize(768, 1024);
+    ve::DrawingSurface::instance().setAttached(false);
+    ve::DrawingSurface::instance().setFrameSize(768, 1024);
     resetGlobalsToProcessStart();
 }
 

@@ -34,7 +34,7 @@ const SceneEntry& entry(SceneId id) {
 
 ve::Scene* makeScene(SceneId id) { return entry(id).build(); }
 
-void changeScene(SceneId id) { ve::Director::instance().replaceScene(makeScene(id)); }
+void changeScene(SceneId id) { ve::Director::instance().replace(makeScene(id)); }
 
 const char* sceneClassName(SceneId id) { return entry(id).name; }
 

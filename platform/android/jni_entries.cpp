@@ -199,7 +199,7 @@ JNIEXPORT jobjectArray JNICALL Java_org_velvetengine_host_VelvetActivity_nativeL
 JNIEXPORT jstring JNICALL Java_org_velvetengine_host_VelvetActivity_nativeStatus(JNIEnv* env, jclass) {
     ve::Director& d = ve::Director::instance();
     ve::AudioEngine& a = ve::AudioEngine::instance();
-    ve::Layer* layer = d.getRunningLayer();
+    ve::Layer* layer = d.runningLayer();
     std::ostringstream out;
     out << "launched=" << (velvet::hasLaunched() ? 1 : 0) << "\n"
         << "applications=" << velvet::applicationObjectsCreated() << "\n"
@@ -210,7 +210,7 @@ JNIEXPORT jstring JNICALL Java_org_velvetengine_host_VelvetActivity_nativeStatus
 #if defined(VELVET_HAVE_GLES2)
         << "glQuads=" << (g_gl ? g_gl->lastQuads() : 0) << "\n"
 #endif
-        << "animationStopped=" << (d.isAnimationStopped() ? 1 : 0) << "\n"
+        << "animationStopped=" << (d.framesPaused() ? 1 : 0) << "\n"
         << "music=" << a.music() << "\n"
         << "musicStarts=" << a.musicStarts() << "\n"
         << "musicPlaying=" << (a.isMusicPlaying() ? 1 : 0) << "\n"

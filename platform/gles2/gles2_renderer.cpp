@@ -92,24 +92,24 @@ struct GLES2Renderer::Impl {
     int sw = 768, sh = 1024;
     GLuint target = 0;
     Color4F clear{0, 0, 0, 1};
-    std::unordered_map<Texture2D*, TexInfo> textures;
+    std::unordered_map<Texture*, TexInfo> textures;
     std::vector<Vertex> verts;
     unsigned drawCalls = 0, quads = 0, uploads = 0, rtPasses = 0;
     std::function<void()> after;
 
     bool init(std::string* error);
     void releaseGL();
-    void forget(Texture2D* t, bool deleteObjects);
-    GLuint textureFor(Texture2D* t);
-    void prepareRenderTextures(const std::vector<Quad>& qs, int depth, std::unordered_set<Texture2D*>& seen);
-    void renderInto(RenderTexture* rt, int depth, std::unordered_set<Texture2D*>& seen);
-    void submit(const std::vector<Quad>& qs, float projW, float projH, const Texture2D* skip);
+    void forget(Texture* t, bool deleteObjects);
+    GLuint textureFor(Texture* t);
+    void prepareRenderTextures(const std::vector<Quad>& qs, int depth, std::unordered_set<Texture*>& seen);
+    void renderInto(RenderTexture* rt, int depth, std::unordered_set<Texture*>& seen);
+    void submit(const std::vector<Quad>& qs, float projW, float projH, const Texture* skip);
     void drawBatch(size_t firstVertex, size_t quadCount);
 };
 
 namespace {
 GLES2Renderer::Impl* live = nullptr;  // the renderer that owns the current context's textures
-void onTextureDestroyed(Texture2D* t) {
+void onTextureDestroyed(Texture* t) {
     if (live) live->forget(t, true);
 }
 }  // namespace
@@ -187,7 +187,7 @@ void GLES2Renderer::Impl::releaseGL() {
     ready = false;
 }
 
-void GLES2Renderer::Impl::forget(Texture2D* t, bool deleteObjects) {
+void GLES2Renderer::Impl::forget(Texture* t, bool deleteObjects) {
     auto it = textures.find(t);
     if (it == textures.end()) return;
     if (deleteObjects) {
@@ -197,7 +197,7 @@ void GLES2Renderer::Impl::forget(Texture2D* t, bool deleteObjects) {
     textures.erase(it);
 }
 
-GLuint GLES2Renderer::Impl::textureFor(Texture2D* t) {
+GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
     if (!t) return white;
     auto found = textures.find(t);
     if (found != textures.end() && found->second.renderTarget) return found->second.name ? found->second.name : white;
@@ -236,8 +236,8 @@ GLuint GLES2Renderer::Impl::textureFor(Texture2D* t) {
 }
 
 void GLES2Renderer::Impl::prepareRenderTextures(const std::vector<Quad>& qs, int depth,
-                                                std::unordered_set<Texture2D*>& seen) {
-    Texture2D* last = nullptr;
+                                                std::unordered_set<Texture*>& seen) {
+    Texture* last = nullptr;
     for (const Quad& q : qs) {
         if (!q.texture || q.texture == last) continue;
         last = q.texture;
@@ -250,13 +250,13 @@ void GLES2Renderer::Impl::prepareRenderTextures(const std::vector<Quad>& qs, int
     }
 }
 
-void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth, std::unordered_set<Texture2D*>& seen) {
-    Texture2D* tex = rt->getTexture();
+void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth, std::unordered_set<Texture*>& seen) {
+    Texture* tex = rt->getTexture();
     // Pictures drawn into this one come first, so their content is ready to sample.
     if (depth < kMaxNesting) prepareRenderTextures(rt->capturedQuads(), depth + 1, seen);
     TexInfo& self = textures[tex];  // the map may have grown; look it up again
 
-    Size win = Director::instance().getWinSize();
+    Size win = Director::instance().windowSize();
     float sx = win.width > 0 ? float(sw) / win.width : 1.0f, sy = win.height > 0 ? float(sh) / win.height : 1.0f;
     int fw = std::clamp(int(std::lround(tex->pixelsWide() * sx)), 1, int(maxTextureSize));
     int fh = std::clamp(int(std::lround(tex->pixelsHigh() * sy)), 1, int(maxTextureSize));
@@ -298,7 +298,7 @@ void GLES2Renderer::Impl::drawBatch(size_t firstVertex, size_t quadCount) {
     ++drawCalls;
 }
 
-void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float projH, const Texture2D* skip) {
+void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float projH, const Texture* skip) {
     // Vertices first, for the whole list, so the buffer is sent to GL once.
     verts.clear();
     verts.reserve(qs.size() * 4);
@@ -381,7 +381,7 @@ GLES2Renderer::~GLES2Renderer() {
     if (impl_->ready) impl_->releaseGL();
     if (live == impl_.get()) {
         live = nullptr;
-        Texture2D::setDestroyListener(nullptr);
+        Texture::setDestroyListener(nullptr);
     }
 }
 
@@ -389,7 +389,7 @@ bool GLES2Renderer::init(std::string* error) {
     if (impl_->ready) return true;
     if (!impl_->init(error)) return false;
     live = impl_.get();
-    Texture2D::setDestroyListener(onTextureDestroyed);
+    Texture::setDestroyListener(onTextureDestroyed);
     return true;
 }
 
@@ -411,7 +411,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     if (!m.ready) return;
     m.drawCalls = 0;
     m.quads = 0;
-    std::unordered_set<Texture2D*> seen;
+    std::unordered_set<Texture*> seen;
     m.prepareRenderTextures(q.quads(), 0, seen);
     unsigned rtCalls = m.drawCalls, rtQuads = m.quads;
 
@@ -420,7 +420,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     Color4F c = m.clear;
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    Size win = Director::instance().getWinSize();
+    Size win = Director::instance().windowSize();
     m.submit(q.quads(), win.width > 0 ? win.width : float(m.sw), win.height > 0 ? win.height : float(m.sh), nullptr);
     // The figures describe the frame itself; render texture passes are counted apart.
     m.drawCalls -= rtCalls;
@@ -441,7 +441,7 @@ void GLES2Renderer::reloadAll() {
         return;
     }
     live = impl_.get();
-    Texture2D::setDestroyListener(onTextureDestroyed);
+    Texture::setDestroyListener(onTextureDestroyed);
     // Pictures come back lazily, as the next frames draw them; render textures are re-rendered
     // from what they captured.
 }

@@ -13,7 +13,7 @@ namespace ve::headless {
 
 void frame() {
     Director& d = Director::instance();
-    d.mainLoop(float(d.getAnimationInterval()));
+    d.mainLoop(float(d.frameInterval()));
 }
 
 void frames(int n) {
@@ -21,7 +21,7 @@ void frames(int n) {
 }
 
 void advance(double seconds) {
-    frames(int(std::lround(seconds / Director::instance().getAnimationInterval())));
+    frames(int(std::lround(seconds / Director::instance().frameInterval())));
 }
 
 void touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& t) {
@@ -29,7 +29,7 @@ void touches(TouchPhase phase, const std::vector<std::pair<int, Vec2>>& t) {
 }
 
 void touchAt(TouchPhase phase, Vec2 design, int id) {
-    touches(phase, {{id, Director::instance().convertToUI(design)}});
+    touches(phase, {{id, Director::instance().sceneToView(design)}});
 }
 
 void tap(Vec2 p, int id) {
@@ -54,7 +54,7 @@ void drag(Vec2 a, Vec2 b, int steps, int id) {
 void resetEngine() {
     Director::instance().reset();
     // A fresh process loads (and logs) every picture anew.
-    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeAll();
     HttpClient::instance().reset();
     AudioEngine::instance().reset();
     NotificationCenter::instance().clear();

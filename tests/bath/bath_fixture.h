@@ -16,7 +16,7 @@ class BathTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        ve::TextureCache::instance().removeAllTextures();
+        ve::TextureCache::instance().removeAll();
         ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
         open(1);
     }
@@ -82,7 +82,7 @@ protected:
         pourShampoo();
         up(at("headArea"));
         wait(5.5);
-        ASSERT_TRUE(layer()->isTouchEnabled());
+        ASSERT_TRUE(layer()->hasTouchInput());
     }
 
     static constexpr int kFramesPerSecond = 60;

@@ -83,8 +83,8 @@ TEST_F(BathSceneTest, BuildsTheLayoutInOrderWithEveryToolOnTheShelf) {
         EXPECT_FALSE(boolField(flag)) << flag;
     EXPECT_EQ(intField("tapOn"), 0);
     EXPECT_EQ(intField("menuState"), 1);
-    EXPECT_TRUE(layer()->isTouchEnabled());
-    EXPECT_TRUE(layer()->isKeypadEnabled());
+    EXPECT_TRUE(layer()->hasTouchInput());
+    EXPECT_TRUE(layer()->hasBackKeyInput());
 }
 
 TEST_F(BathSceneTest, EveryLayoutSpriteAndTheShowerHaveTheirStandInPictures) {

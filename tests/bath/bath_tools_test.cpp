@@ -106,12 +106,12 @@ TEST_F(BathToolsTest, ShampooSnapsOnTheMoveAfterTheOneThatBroughtItOverTheHead) 
     move(overHead);  // judged where the bottle stood before: no snap yet
     EXPECT_EQ(pos("shampooBottle"), overHead);
     EXPECT_TRUE(boolField("shampooHeld"));
-    EXPECT_TRUE(layer()->isTouchEnabled());
+    EXPECT_TRUE(layer()->hasTouchInput());
 
     move({100, 100});  // now it was over the head: snap, whatever the finger does
     EXPECT_EQ(pos("shampooBottle"), ve::Vec2(321, 804));
     EXPECT_FALSE(boolField("shampooHeld"));
-    EXPECT_FALSE(layer()->isTouchEnabled());
+    EXPECT_FALSE(layer()->hasTouchInput());
     wait(0.2);
     EXPECT_FLOAT_EQ(node("shampooBottle")->getRotation(), 45.f);
 }
@@ -133,7 +133,7 @@ TEST_F(BathToolsTest, ShampooLocksTouchesForItsFoamWhileTheSettingsMenuStillWork
     const unsigned long snapped = clock();
     move(at("headArea"));  // the snap
     up(at("headArea"));  // never reaches the scene
-    EXPECT_FALSE(layer()->isTouchEnabled());
+    EXPECT_FALSE(layer()->hasTouchInput());
 
     // The foam starts 0.3 s after the snap.
     runUntil(snapped + secs(0.3) - 1);
@@ -158,11 +158,11 @@ TEST_F(BathToolsTest, ShampooLocksTouchesForItsFoamWhileTheSettingsMenuStillWork
     EXPECT_EQ(picture("shampooFoam"), "shampoo_ani6_ipad.png");  // 0.5 s a frame
     // Touch input returns 5.0 s after the foam started.
     runUntil(foamed + secs(5.0) - 1);
-    EXPECT_FALSE(layer()->isTouchEnabled());
+    EXPECT_FALSE(layer()->hasTouchInput());
     EXPECT_FALSE(boolField("shampooApplied"));
     EXPECT_TRUE(visible("shampooBottle"));
     runUntil(foamed + secs(5.0));
-    EXPECT_TRUE(layer()->isTouchEnabled());
+    EXPECT_TRUE(layer()->hasTouchInput());
     EXPECT_TRUE(boolField("shampooApplied"));
     EXPECT_FALSE(visible("shampooBottle"));
     EXPECT_TRUE(visible("shampooButton"));
@@ -190,7 +190,7 @@ TEST_F(BathToolsTest, CreamPoursFoamIntoTheTubWithTouchesLockedMeanwhile) {
     move(at("tubArea"));
     EXPECT_FALSE(boolField("creamHeld"));
     EXPECT_EQ(pos("creamBottle"), ve::Vec2(358, 228));
-    EXPECT_FALSE(layer()->isTouchEnabled());
+    EXPECT_FALSE(layer()->hasTouchInput());
     up(at("tubArea"));
 
     runUntil(snapped + secs(0.3) - 1);
@@ -207,11 +207,11 @@ TEST_F(BathToolsTest, CreamPoursFoamIntoTheTubWithTouchesLockedMeanwhile) {
     runUntil(poured + secs(1.0) + 1);
     EXPECT_EQ(picture("creamPour"), "bath_cream_ani10_ipad.png");  // 0.1 s a frame, done
     runUntil(poured + secs(2.0) - 1);
-    EXPECT_FALSE(layer()->isTouchEnabled());
+    EXPECT_FALSE(layer()->hasTouchInput());
     EXPECT_FALSE(visible("tubBubbles"));
     EXPECT_TRUE(visible("creamPour"));
     runUntil(poured + secs(2.0));
-    EXPECT_TRUE(layer()->isTouchEnabled());
+    EXPECT_TRUE(layer()->hasTouchInput());
     EXPECT_TRUE(visible("tubBubbles"));
     EXPECT_FALSE(visible("creamPour"));
     EXPECT_FALSE(visible("creamBottle"));

@@ -71,7 +71,7 @@ protected:
     }
     // The window's view of a design point, as a mouse at that pixel would report it.
     static HostEvent at(HostEventKind k, float dx, float dy) {
-        ve::Vec2 v = ve::Director::instance().convertToUI({dx, dy});
+        ve::Vec2 v = ve::Director::instance().sceneToView({dx, dy});
         return HostEvent{k, std::floor(v.x), std::floor(v.y)};
     }
     void click(float dx, float dy) {
@@ -80,7 +80,7 @@ protected:
     }
     std::string path(const char* name) const { return (dir_ / name).string(); }
     std::string scene() const {
-        ve::Layer* l = ve::Director::instance().getRunningLayer();
+        ve::Layer* l = ve::Director::instance().runningLayer();
         return l ? l->sceneClassName() : "";
     }
     // Ends the live session, replays its script with velvet-play and compares the dumps.
@@ -136,13 +136,13 @@ TEST_F(SessionTest, BackgroundStopsFramesAndDropsInputUntilForeground) {
     session_->push(HostEvent{HostEventKind::Back});  // a key reaching a minimised window
     EXPECT_FALSE(frame());
     EXPECT_TRUE(session_->inBackground());
-    EXPECT_TRUE(ve::Director::instance().isAnimationStopped());
+    EXPECT_TRUE(ve::Director::instance().framesPaused());
     unsigned long frozen = ve::Director::instance().frameCount();
     EXPECT_FALSE(frame());
     EXPECT_EQ(ve::Director::instance().frameCount(), frozen);
     session_->push(HostEvent{HostEventKind::Foreground});
     EXPECT_TRUE(frame());
-    EXPECT_FALSE(ve::Director::instance().isAnimationStopped());
+    EXPECT_FALSE(ve::Director::instance().framesPaused());
     recorder_->finish();
     EXPECT_EQ(desktoptest::readFile(path("script.play")), "background\nforeground\nframes 1\n");
     EXPECT_FALSE(ve::LogRecorder::instance().contains("Back Key Click")) << "the back press was dropped";
@@ -153,16 +153,16 @@ TEST(SessionPoints, EveryMousePixelBecomesADesignPointTheGameGetsExactly) {
         int w, h;
     } sizes[] = {{768, 1024}, {600, 800}, {546, 728}, {1536, 2048}, {1000, 1333}, {777, 1111}, {383, 511}};
     ve::Director& d = ve::Director::instance();
-    d.setDesignResolutionSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+    d.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
     for (auto s : sizes) {
         d.setFrameSize({float(s.w), float(s.h)});
         int inexact = 0, far = 0;
         // Every pixel column along a diagonal row, every pixel row along a diagonal column: the
         // axes are independent.
         auto check = [&](float px, float py) {
-            ve::Vec2 plain = d.convertToGL({px, py});
+            ve::Vec2 plain = d.viewToScene({px, py});
             ve::Vec2 design = Session::toDesign({px, py});
-            ve::Vec2 got = d.convertToGL(Session::viewFor(design));
+            ve::Vec2 got = d.viewToScene(Session::viewFor(design));
             inexact += got.x != design.x || got.y != design.y;
             far += std::fabs(design.x - plain.x) > 1.5f || std::fabs(design.y - plain.y) > 1.5f;
             EXPECT_EQ(design.x, std::floor(design.x));

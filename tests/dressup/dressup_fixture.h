@@ -16,7 +16,7 @@
 class DressupTest : public GameTest {
 protected:
     void SetUp() override {
-        ve::TextureCache::instance().removeAllTextures();
+        ve::TextureCache::instance().removeAll();
         ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
         GameTest::SetUp();
         girlid = 1;

@@ -64,7 +64,7 @@ TEST_F(DressupTest, ColumnsAreBuiltAsMenuPanelsOfTheirItems) {
         ASSERT_EQ(items.size(), size_t(b.last - b.first + 1));
         for (int n = b.first; n <= b.last; ++n) {
             const std::string name = item(b.column, b.tagBase + n);
-            auto* it = dynamic_cast<ve::MenuItemImage*>(node(name));
+            auto* it = dynamic_cast<ve::ImageItem*>(node(name));
             ASSERT_NE(it, nullptr) << name;
             EXPECT_EQ(it, items[size_t(n - b.first)]) << name;
             EXPECT_EQ(it->getTag(), b.tagBase + n);

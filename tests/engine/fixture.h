@@ -15,13 +15,13 @@ protected:
         ve::headless::resetEngine();
         auto& d = ve::Director::instance();
         d.setFrameSize({768, 1024});
-        d.setDesignResolutionSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+        d.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
     }
     void TearDown() override { ve::headless::resetEngine(); }
 
     // Runs `scene` and steps one frame so it is entered.
     void run(ve::Scene* scene) {
-        ve::Director::instance().runWithScene(scene);
+        ve::Director::instance().run(scene);
         ve::headless::frame();
     }
 };

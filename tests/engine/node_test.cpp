@@ -103,19 +103,19 @@ TEST_F(NodeTest, TagsLookupAndRemoval) {
 }
 
 TEST_F(NodeTest, AlignItemsPlacesUnequalItemsCentredWithPadding) {
-    auto* a = MenuItemImage::create("box100x50.png", "box100x50.png");
-    auto* b = MenuItemImage::create("box40.png", "box40.png");
-    auto* c = MenuItemImage::create("box80x20.png", "box80x20.png");
+    auto* a = ImageItem::create("box100x50.png", "box100x50.png");
+    auto* b = ImageItem::create("box40.png", "box40.png");
+    auto* c = ImageItem::create("box80x20.png", "box80x20.png");
     b->setScale(0.5f);  // scaled width 20
     Menu* m = Menu::create({a, b, c});
     // Total width 100 + 20 + 80 + 2 * 10 = 220, from -110.
-    m->alignItemsHorizontallyWithPadding(10);
+    m->arrangeInRow(10);
     EXPECT_FLOAT_EQ(a->getPositionX(), -60);
     EXPECT_FLOAT_EQ(b->getPositionX(), 10);
     EXPECT_FLOAT_EQ(c->getPositionX(), 70);
     EXPECT_FLOAT_EQ(a->getPositionY(), 0);
     // Total height 50 + 20 + 20 + 2 * 5 = 100, top to bottom from +50.
-    m->alignItemsVerticallyWithPadding(5);
+    m->arrangeInColumn(5);
     EXPECT_FLOAT_EQ(a->getPositionY(), 25);
     EXPECT_FLOAT_EQ(b->getPositionY(), -15);
     EXPECT_FLOAT_EQ(c->getPositionY(), -40);
@@ -123,7 +123,7 @@ TEST_F(NodeTest, AlignItemsPlacesUnequalItemsCentredWithPadding) {
 }
 
 TEST_F(NodeTest, MenuItemImagesCanBeReplacedAndKeepTheSize) {
-    auto* item = MenuItemImage::create("box100x50.png", "box100x50.png");
+    auto* item = ImageItem::create("box100x50.png", "box100x50.png");
     item->setNormalImage(Sprite::create("box40.png"));
     EXPECT_EQ(item->pictureName(), "box40.png");
     EXPECT_EQ(item->getContentSize(), Size(40, 40));
@@ -131,10 +131,10 @@ TEST_F(NodeTest, MenuItemImagesCanBeReplacedAndKeepTheSize) {
 
 TEST_F(NodeTest, SpriteTextureSwapKeepsRectButDisplayFrameResizes) {
     Sprite* s = Sprite::create("box100x50.png");
-    s->setTexture(TextureCache::instance().addImage("box40.png"));
+    s->setTexture(TextureCache::instance().load("box40.png"));
     EXPECT_EQ(s->getContentSize(), Size(100, 50));
     EXPECT_EQ(s->pictureName(), "box40.png");
-    s->setDisplayFrame(TextureCache::instance().addImage("box80x20.png"));
+    s->showPicture(TextureCache::instance().load("box80x20.png"));
     EXPECT_EQ(s->getContentSize(), Size(80, 20));
 }
 
@@ -144,7 +144,7 @@ TEST_F(NodeTest, NodeRetainedElsewhereOutlivesItsScene) {
     s1->addChild(keep);
     RefPtr<Sprite> held(keep);
     run(s1);
-    Director::instance().replaceScene(Scene::create());
+    Director::instance().replace(Scene::create());
     headless::frames(2);
     EXPECT_EQ(keep->refCount(), 1u);
     EXPECT_EQ(keep->getParent(), nullptr);  // the scene is gone, the sprite is not
@@ -160,7 +160,7 @@ TEST_F(NodeTest, ReleasedSceneFreesItsNodes) {
     Scene* s1 = Scene::create();
     s1->addChild(makeAutoreleased<Counted>());
     run(s1);
-    Director::instance().replaceScene(Scene::create());
+    Director::instance().replace(Scene::create());
     headless::frame();
     EXPECT_EQ(destroyed, 1);
 }

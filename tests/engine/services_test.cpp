@@ -56,7 +56,7 @@ TEST_F(ServicesTest, ResponseArrivesOnTheRenderingThreadAfterItsSceneWasReplaced
         code = r->getResponseCode();
     });
     HttpClient::instance().send(req);
-    Director::instance().replaceScene(Scene::create());
+    Director::instance().replace(Scene::create());
     headless::frames(2);
     EXPECT_EQ(destroyed, 0);  // the pending request keeps the reporter alive
     ASSERT_TRUE(HttpClient::instance().waitIdle(5));
@@ -82,8 +82,8 @@ TEST_F(ServicesTest, BadUrlsFailFastWithoutReachingTheTransport) {
         HttpRequest* req = HttpRequest::create();
         req->setUrl(c.url);
         req->setResponseCallback(nullptr, [&](HttpClient*, HttpResponse* r) {
-            ok = r->isSucceed();
-            error = r->getErrorBuffer();
+            ok = r->succeeded();
+            error = r->errorText();
         });
         HttpClient::instance().send(req);
         headless::frame();
@@ -113,7 +113,7 @@ TEST_F(ServicesTest, PictureSizesComeFromTheFileThenTheManifestThenADefault) {
     write("short.png", {0x89, 'P', 'N'});
     write("wrong.png", std::vector<unsigned char>(40, 'x'));
     StandInManifest::instance().parse("huge.png 50x60\nshort.png 70x80\nnofile.png 12x34\n", "test");
-    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeAll();
     TextureCache::instance().setSearchPaths({dir});
     struct Case { const char* name; int w, h; bool standIn; const char* logLine; };
     const Case cases[] = {
@@ -137,7 +137,7 @@ TEST_F(ServicesTest, PictureSizesComeFromTheFileThenTheManifestThenADefault) {
         EXPECT_TRUE(LogRecorder::instance().lines().empty());
     }
     TextureCache::instance().setSearchPaths({});
-    TextureCache::instance().removeAllTextures();
+    TextureCache::instance().removeAll();
 }
 
 TEST_F(ServicesTest, ManifestExpandsRangesAndRejectsBadLines) {

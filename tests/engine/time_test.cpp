@@ -172,11 +172,11 @@ TEST_F(TimeTest, NothingAdvancesWhileStoppedAndNothingJumpsOnStart) {
     s->runAction(MoveTo::create(1.0f, {60, 0}));
     t->scheduleOnce(&Ticker::once, 0.5f);
     headless::frames(15);
-    Director::instance().stopAnimation();
+    Director::instance().pauseFrames();
     headless::frames(600);
     EXPECT_NEAR(s->getPositionX(), 15, 1e-3);
     EXPECT_EQ(t->onces, 0);
-    Director::instance().startAnimation();
+    Director::instance().resumeFrames();
     headless::frame();
     EXPECT_NEAR(s->getPositionX(), 16, 1e-3);
     headless::frames(14);
@@ -198,15 +198,15 @@ TEST_F(TimeTest, ActionsOfANodeNotInTheSceneWaitUntilItEnters) {
 struct SwapLayer : Layer {
     static SwapLayer* create() {
         auto* l = createLayer<SwapLayer>();
-        l->setTouchEnabled(true);
+        l->setTouchInput(true);
         return l;
     }
-    void ccTouchesBegan(const TouchSet&) override {
+    void onTouchesBegan(const TouchSet&) override {
         ++began;
-        Director::instance().replaceScene(Scene::create());
-        runningAfterAsk = Director::instance().getRunningScene() == getParent();
+        Director::instance().replace(Scene::create());
+        runningAfterAsk = Director::instance().runningScene() == getParent();
     }
-    void ccTouchesEnded(const TouchSet&) override { ++ended; }
+    void onTouchesEnded(const TouchSet&) override { ++ended; }
     int began = 0, ended = 0;
     bool runningAfterAsk = false;
 };
@@ -214,10 +214,10 @@ struct SwapLayer : Layer {
 struct SecondHandler : Layer {
     static SecondHandler* create() {
         auto* l = createLayer<SecondHandler>();
-        l->setTouchEnabled(true);
+        l->setTouchInput(true);
         return l;
     }
-    void ccTouchesBegan(const TouchSet&) override { ++began; }
+    void onTouchesBegan(const TouchSet&) override { ++began; }
     int began = 0;
 };
 
@@ -235,9 +235,9 @@ TEST_F(TimeTest, ReplaceSceneTakesEffectAfterTheCurrentDispatch) {
     EXPECT_EQ(swap->began, 1);
     EXPECT_TRUE(swap->runningAfterAsk);
     EXPECT_EQ(second->began, 1);  // the rest of the dispatch still reached the old scene
-    EXPECT_EQ(Director::instance().getRunningScene(), s);
+    EXPECT_EQ(Director::instance().runningScene(), s);
     headless::frame();
-    EXPECT_NE(Director::instance().getRunningScene(), s);
+    EXPECT_NE(Director::instance().runningScene(), s);
     headless::touchAt(TouchPhase::Ended, {10, 10});
     headless::frame();
     EXPECT_EQ(swap->ended, 0);  // it left the running scene and unregistered

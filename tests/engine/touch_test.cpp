@@ -17,12 +17,12 @@ public:
     static RecordingLayer* create(std::string name) {
         auto* l = createLayer<RecordingLayer>();
         l->name = std::move(name);
-        l->setTouchEnabled(true);
+        l->setTouchInput(true);
         return l;
     }
-    void ccTouchesBegan(const TouchSet&) override { g_events->push_back(name + ":began"); }
-    void ccTouchesMoved(const TouchSet&) override { g_events->push_back(name + ":moved"); }
-    void ccTouchesEnded(const TouchSet&) override { g_events->push_back(name + ":ended"); }
+    void onTouchesBegan(const TouchSet&) override { g_events->push_back(name + ":began"); }
+    void onTouchesMoved(const TouchSet&) override { g_events->push_back(name + ":moved"); }
+    void onTouchesEnded(const TouchSet&) override { g_events->push_back(name + ":ended"); }
     std::string name;
 };
 
@@ -35,20 +35,20 @@ public:
         t->priority = priority;
         t->swallows = swallows;
         t->area = area;
-        t->setTouchEnabled(true);
+        t->setTouchInput(true);
         return t;
     }
-    void registerWithTouchDispatcher() override {
-        Director::instance().touchDispatcher().addTargetedDelegate(this, priority, swallows);
+    void registerForTouches() override {
+        Director::instance().touchDispatcher().addHandler(this, priority, swallows);
         registered_ = true;
     }
-    bool ccTouchBegan(Touch* t) override {
+    bool onTouchBegan(Touch* t) override {
         bool claim = area.containsPoint(t->getLocation());
         g_events->push_back(name + (claim ? ":began+" : ":began-"));
         return claim;
     }
-    void ccTouchMoved(Touch*) override { g_events->push_back(name + ":moved"); }
-    void ccTouchEnded(Touch*) override { g_events->push_back(name + ":ended"); }
+    void onTouchMoved(Touch*) override { g_events->push_back(name + ":moved"); }
+    void onTouchEnded(Touch*) override { g_events->push_back(name + ":ended"); }
     std::string name;
     int priority = 0;
     bool swallows = false;
@@ -60,18 +60,18 @@ class PanelMenu : public Menu {
 public:
     static PanelMenu* create(std::initializer_list<MenuItem*> items) {
         auto* m = new PanelMenu();
-        m->initWithArray(std::vector<MenuItem*>(items));
+        m->initItems(std::vector<MenuItem*>(items));
         m->autorelease();
         return m;
     }
-    void registerWithTouchDispatcher() override {
-        Director::instance().touchDispatcher().addTargetedDelegate(this, 0, false);
+    void registerForTouches() override {
+        Director::instance().touchDispatcher().addHandler(this, 0, false);
         registered_ = true;
     }
 };
 
 MenuItem* itemAt(const std::string& name, Vec2 p, std::vector<std::string>& ev) {
-    auto* item = MenuItemImage::create("btn.png", "btn.png", [&ev, name](Ref*) { ev.push_back(name + ":activated"); });
+    auto* item = ImageItem::create("btn.png", "btn.png", [&ev, name](Ref*) { ev.push_back(name + ":activated"); });
     item->setPosition(p);
     return item;
 }
@@ -204,7 +204,7 @@ TEST_F(TouchTest, RegistrationChangesDuringADispatchWaitUntilItEnds) {
     s->addChild(layer);
     auto* late = TargetedNode::create("late", -10, false, Rect(0, 0, 768, 1024));
     late->retain();
-    auto* item = MenuItemImage::create("btn.png", "btn.png", [&](Ref*) { layer->addChild(late); });
+    auto* item = ImageItem::create("btn.png", "btn.png", [&](Ref*) { layer->addChild(late); });
     auto* menu = PanelMenu::create({item});
     menu->setPosition(100, 100);
     layer->addChild(menu);
@@ -220,11 +220,11 @@ TEST_F(TouchTest, RegistrationChangesDuringADispatchWaitUntilItEnds) {
 TEST_F(TouchTest, ViewCoordinatesConvertToDesignUnitsUnderExactFit) {
     auto& d = Director::instance();
     d.setFrameSize({384, 2048});
-    Vec2 p = d.convertToGL({96, 512});
+    Vec2 p = d.viewToScene({96, 512});
     EXPECT_FLOAT_EQ(p.x, 192);
     EXPECT_FLOAT_EQ(p.y, 768);
-    EXPECT_EQ(d.getWinSize(), Size(768, 1024));
-    Vec2 back = d.convertToUI(p);
+    EXPECT_EQ(d.windowSize(), Size(768, 1024));
+    Vec2 back = d.sceneToView(p);
     EXPECT_FLOAT_EQ(back.x, 96);
     EXPECT_FLOAT_EQ(back.y, 512);
 }

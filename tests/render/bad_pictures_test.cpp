@@ -35,7 +35,7 @@ protected:
         dir = fs::temp_directory_path() / ("velvet_bad_pictures_" + std::to_string(::getpid()));
         fs::create_directories(dir);
         savedPaths = TextureCache::instance().searchPaths();
-        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().removeAll();
         TextureCache::instance().setSearchPaths({dir.string()});
         StandInManifest::instance().parse(
             "bad_missing.png 90x60 shape=rect color=#ff0000\n"
@@ -54,7 +54,7 @@ protected:
         LogRecorder::instance().clear();
     }
     void TearDown() override {
-        TextureCache::instance().removeAllTextures();
+        TextureCache::instance().removeAll();
         TextureCache::instance().setSearchPaths(savedPaths);
         std::error_code ec;
         fs::remove_all(dir, ec);
@@ -74,7 +74,7 @@ TEST_F(BadPicturesTest, EachBrokenFileGivesItsStandInAndOneLogLine) {
     const char* names[] = {"bad_missing.png", "bad_truncated.png", "bad_short.png", "bad_signature.png",
                            "bad_absurd.png", "bad_over_limit.png"};
     for (const char* name : names) {
-        Texture2D* t = TextureCache::instance().addImage(name);
+        Texture* t = TextureCache::instance().load(name);
         ASSERT_NE(t, nullptr) << name;
         const Image& img = t->image();  // what a renderer uploads
         t->image();                      // asking again decodes nothing more
@@ -91,7 +91,7 @@ TEST_F(BadPicturesTest, EachBrokenFileGivesItsStandInAndOneLogLine) {
     }
     // Where the header itself is unusable the manifest gives the size, not the file.
     for (const char* name : {"bad_missing.png", "bad_short.png", "bad_signature.png", "bad_absurd.png", "bad_over_limit.png"}) {
-        Texture2D* t = TextureCache::instance().textureForKey(name);
+        Texture* t = TextureCache::instance().find(name);
         EXPECT_EQ(t->pixelsWide(), 90) << name;
         EXPECT_EQ(t->pixelsHigh(), 60) << name;
     }
@@ -124,7 +124,7 @@ TEST_F(BadPicturesTest, ASoundFileWinsOverItsStandIn) {
     src.rgba = {255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0, 10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255};
     std::string error;
     ASSERT_TRUE(gles2::writePng((dir / "good.png").string(), src, &error)) << error;
-    Texture2D* t = TextureCache::instance().addImage("good.png");
+    Texture* t = TextureCache::instance().load("good.png");
     const Image& img = t->image();
     EXPECT_FALSE(t->isStandIn());
     EXPECT_EQ(t->pixelsWide(), 3);

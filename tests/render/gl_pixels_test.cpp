@@ -27,7 +27,7 @@ protected:
         std::string error;
         if (!gles2::startHeadlessGL(768, 1024, &error)) GTEST_SKIP() << error;
         gles2::installHeadlessRenderer();
-        TextureCache::instance().removeAllTextures();  // pictures from earlier tests start afresh
+        TextureCache::instance().removeAll();  // pictures from earlier tests start afresh
         StandInManifest::instance().parse(
             "px_white.png 100x100 shape=rect color=#ffffff\n"
             "px_red.png 100x100 shape=rect color=#ff0000\n"
@@ -222,7 +222,7 @@ TEST_F(GLPixelsTest, QuadsOutsideTheWindowAreNotSentToGL) {
 
 TEST_F(GLPixelsTest, GalaxyParticlesAddUpAndLabelsShowText) {
     ParticleSystem* p = ParticleSystem::createGalaxy(200);
-    p->setTexture(TextureCache::instance().addImage("px_dot.png"));
+    p->setTexture(TextureCache::instance().load("px_dot.png"));
     p->setPosition(200, 800);
     layer->addChild(p, 3);
     Label* l = Label::create("Hello", "Arial", 40);

@@ -23,7 +23,7 @@ protected:
     }
     ParticleSystem* galaxy(unsigned n) {
         ParticleSystem* p = ParticleSystem::createGalaxy(n);
-        p->setTexture(TextureCache::instance().addImage("dot_for_particles.png"));
+        p->setTexture(TextureCache::instance().load("dot_for_particles.png"));
         layer->addChild(p, 5);
         return p;
     }
@@ -81,7 +81,7 @@ TEST_F(ParticlesTest, ParticlesFollowThePresetAndStayInWorldSpace) {
 
     // Quads are drawn at the particles' world positions, additive, one draw call.
     RenderQueue q;
-    Scene* scene = Director::instance().getRunningScene();
+    Scene* scene = Director::instance().runningScene();
     scene->visit(q, Affine::identity());
     ASSERT_EQ(q.quads().size(), p->particles().size());
     for (size_t i = 0; i < q.quads().size(); ++i) {

@@ -90,10 +90,10 @@ TEST_F(RenderQueueTest, TintOpacityAndTransformReachTheQuadWithoutCascading) {
 }
 
 TEST_F(RenderQueueTest, ConsecutiveQuadsMergeUntilTextureOrBlendChanges) {
-    Texture2D* a = TextureCache::instance().addImage("rq_a.png");
-    Texture2D* b = TextureCache::instance().addImage("rq_b.png");
+    Texture* a = TextureCache::instance().load("rq_a.png");
+    Texture* b = TextureCache::instance().load("rq_b.png");
     const BlendFunc pm = BlendFunc::premultiplied(), add = BlendFunc::additive();
-    struct Case { const char* what; std::vector<std::pair<Texture2D*, BlendFunc>> quads; unsigned calls; };
+    struct Case { const char* what; std::vector<std::pair<Texture*, BlendFunc>> quads; unsigned calls; };
     const Case cases[] = {
         {"empty", {}, 0},
         {"one texture", {{a, pm}, {a, pm}, {a, pm}}, 1},

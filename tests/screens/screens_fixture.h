@@ -13,7 +13,7 @@
 class ScreensTest : public GameTest {
 protected:
     void SetUp() override {
-        ve::TextureCache::instance().removeAllTextures();
+        ve::TextureCache::instance().removeAll();
         ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
         GameTest::SetUp();
     }

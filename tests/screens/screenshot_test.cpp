@@ -13,7 +13,7 @@ protected:
     // The sprite that draws a field: the sprite itself, or a menu item's normal image.
     ve::Sprite* drawnSprite(const std::string& name) const {
         ve::Node* n = node(name);
-        if (auto* item = dynamic_cast<ve::MenuItemImage*>(n)) return dynamic_cast<ve::Sprite*>(item->getNormalImage());
+        if (auto* item = dynamic_cast<ve::ImageItem*>(n)) return dynamic_cast<ve::Sprite*>(item->getNormalImage());
         return dynamic_cast<ve::Sprite*>(n);
     }
     // Compares a grid of the field's own opaque pixels with the frame where its box lies.

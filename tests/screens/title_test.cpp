@@ -46,7 +46,7 @@ TEST_F(TitleTest, SoundSwitchFromOffTurnsMusicBackOnAndBackOff) {
         EXPECT_EQ(Sound_int, s.sound);
         EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), s.volume);  // 5.0 is full volume
         EXPECT_FLOAT_EQ(audio.getEffectsVolume(), s.volume);
-        auto* item = dynamic_cast<ve::MenuItemImage*>(node("soundItem"));
+        auto* item = dynamic_cast<ve::ImageItem*>(node("soundItem"));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(dynamic_cast<ve::Sprite*>(item->getNormalImage())->pictureName(), s.picture);
         EXPECT_EQ(dynamic_cast<ve::Sprite*>(item->getSelectedImage())->pictureName(), s.picture);

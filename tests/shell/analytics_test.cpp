@@ -109,7 +109,7 @@ TEST_F(AnalyticsTest, ThePendingRequestHoldsItsReporter) {
     ASSERT_NE(reporter, nullptr);
     // The layer's reference and the request's; the creator gave its own up.
     EXPECT_EQ(reporter->refCount(), 2u);
-    ve::Director::instance().replaceScene(bath);
+    ve::Director::instance().replace(bath);
     ve::headless::frame();  // the answer (no endpoint) is delivered and the request destroyed
     EXPECT_EQ(reporter->refCount(), 1u);
 }

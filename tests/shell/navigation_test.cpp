@@ -92,8 +92,8 @@ TEST_F(NavigationTest, EachSceneFirstCallsTheHostThenReportsItsScreenOnce) {
         EXPECT_EQ(temp, 2);       // only the sliding strips write the drag guard
         EXPECT_EQ(girlid, 1);     // only the girl selection's confirmation writes it
         EXPECT_EQ(Sound_int, 0);  // only the sound switches write it
-        EXPECT_TRUE(layer()->isKeypadEnabled());
-        EXPECT_TRUE(layer()->isTouchEnabled());
+        EXPECT_TRUE(layer()->hasBackKeyInput());
+        EXPECT_TRUE(layer()->hasTouchInput());
         // The facial scene silences the effects of the scene before it.
         EXPECT_EQ(ve::AudioEngine::instance().effectsStopped() - effectStops, c.scene == SceneId::Facial ? 1u : 0u);
 
@@ -292,13 +292,13 @@ TEST_F(NavigationTest, AFailedConstructionGivesAnEmptySceneAndTheGameGoesOn) {
     ve::Scene* empty = ve::sceneWith<FailingLayer>();
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(empty->getChildren().empty());
-    ve::Director::instance().replaceScene(empty);
+    ve::Director::instance().replace(empty);
     ve::headless::frame();
     EXPECT_EQ(sceneName(), "");
     ve::headless::backKey();  // nothing takes it
     tap({384, 512});
     ve::headless::frames(3);
-    EXPECT_EQ(ve::Director::instance().getRunningScene(), empty);
+    EXPECT_EQ(ve::Director::instance().runningScene(), empty);
     go(SceneId::Title);
     EXPECT_EQ(sceneName(), "HelloWorld");
 }

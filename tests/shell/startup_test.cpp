@@ -7,7 +7,7 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/notification.h"
-#include "game/shell/AppDelegate.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/GameLayer.h"
 #include "game/shell/settings.h"
 #include "support/game_fixture.h"
@@ -59,7 +59,7 @@ protected:
     }
     const std::vector<std::string>& logLines() const { return ve::LogRecorder::instance().lines(); }
     std::string sceneName() const {
-        ve::Layer* l = ve::Director::instance().getRunningLayer();
+        ve::Layer* l = ve::Director::instance().runningLayer();
         return l ? l->sceneClassName() : "";
     }
     std::vector<std::string> audio;
@@ -70,23 +70,23 @@ TEST_F(FreshProcessTest, LaunchConfiguresTheDirectorRunsTheTitleAndStartsTheMusi
     ve::headless::frame();
     EXPECT_EQ(sceneName(), "HelloWorld");
     EXPECT_EQ(velvet::applicationObjectsCreated(), 1);
-    EXPECT_NE(ve::Application::sharedApplication(), nullptr);
-    EXPECT_TRUE(ve::GLView::shared().isAttached());
+    EXPECT_NE(ve::Application::current(), nullptr);
+    EXPECT_TRUE(ve::DrawingSurface::instance().isAttached());
     EXPECT_EQ(Sound_int, 1);
     EXPECT_EQ(dressupflag, 1000);
     EXPECT_EQ(blush_id, -1);
     EXPECT_EQ(eyelance_id, -1);
     auto& d = ve::Director::instance();
-    EXPECT_EQ(d.getWinSize(), ve::Size(768, 1024));
+    EXPECT_EQ(d.windowSize(), ve::Size(768, 1024));
     EXPECT_FALSE(d.isDepthTest());
     EXPECT_FALSE(d.isDisplayStats());
-    EXPECT_DOUBLE_EQ(d.getAnimationInterval(), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(d.frameInterval(), 1.0 / 60);
     ASSERT_FALSE(logLines().empty());
     EXPECT_EQ(logLines().front(), "winsize :  x = 768  y = 1024");
     // Started once with looping on, and no volume set: it plays at the default level.
     EXPECT_EQ(audio, std::vector<std::string>{"playMusic sound 1 (bg_sound) (2).mp3 loop"});
     auto& a = ve::AudioEngine::instance();
-    EXPECT_EQ(a.music(), AppDelegate::kMusic);
+    EXPECT_EQ(a.music(), GameApp::kMusic);
     EXPECT_TRUE(a.isMusicPlaying());
     EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), 1.0f);
 }
@@ -94,9 +94,9 @@ TEST_F(FreshProcessTest, LaunchConfiguresTheDirectorRunsTheTitleAndStartsTheMusi
 TEST_F(FreshProcessTest, TheWindowIsTheDesignSizeWhateverTheSurface) {
     velvet::surfaceReady(1080, 2400);
     ve::headless::frame();
-    EXPECT_EQ(ve::Director::instance().getWinSize(), ve::Size(768, 1024));
+    EXPECT_EQ(ve::Director::instance().windowSize(), ve::Size(768, 1024));
     EXPECT_EQ(logLines().front(), "winsize :  x = 768  y = 1024");
-    auto* l = dynamic_cast<GameLayer*>(ve::Director::instance().getRunningLayer());
+    auto* l = dynamic_cast<GameLayer*>(ve::Director::instance().runningLayer());
     ASSERT_NE(l, nullptr);
     EXPECT_FLOAT_EQ(l->scaleX, 1.0f);
     EXPECT_FLOAT_EQ(l->scaleY, 1.0f);
@@ -125,10 +125,10 @@ TEST_F(FreshProcessTest, EntriesBeforeTheFirstSurfaceDoNothing) {
     velvet::touchesBegin(1, &id, &x, &y);
     velvet::renderFrame();
     EXPECT_FALSE(velvet::hasLaunched());
-    EXPECT_EQ(ve::Application::sharedApplication(), nullptr);
+    EXPECT_EQ(ve::Application::current(), nullptr);
     EXPECT_TRUE(logLines().empty());
     EXPECT_TRUE(audio.empty());
-    EXPECT_FALSE(ve::Director::instance().isAnimationStopped());
+    EXPECT_FALSE(ve::Director::instance().framesPaused());
 }
 
 TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
@@ -147,13 +147,13 @@ TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
     ve::headless::frame();
     EXPECT_EQ(reloads, 0);
     EXPECT_EQ(notices, 0);
-    ve::Application* app = ve::Application::sharedApplication();
-    ve::Layer* title = ve::Director::instance().getRunningLayer();
+    ve::Application* app = ve::Application::current();
+    ve::Layer* title = ve::Director::instance().runningLayer();
     Sound_int = 0;
     girlid = 3;
     lips_id = 4;
     audio.clear();
-    unsigned glResets = ve::Director::instance().glDefaultsResets();
+    unsigned glResets = ve::Director::instance().graphicsStateResets();
     size_t logged = logLines().size();
 
     velvet::surfaceReady(768, 1024);
@@ -164,18 +164,18 @@ TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
     EXPECT_EQ(renderer.reloads, 2);
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(noticeObject, nullptr);
-    EXPECT_EQ(ve::Director::instance().glDefaultsResets(), glResets + 2);
-    EXPECT_EQ(ve::Application::sharedApplication(), app);
+    EXPECT_EQ(ve::Director::instance().graphicsStateResets(), glResets + 2);
+    EXPECT_EQ(ve::Application::current(), app);
     EXPECT_EQ(velvet::applicationObjectsCreated(), 1);
-    EXPECT_EQ(ve::Director::instance().getRunningLayer(), title);  // nothing rebuilt
+    EXPECT_EQ(ve::Director::instance().runningLayer(), title);  // nothing rebuilt
     EXPECT_TRUE(audio.empty());                                     // the music is not restarted
     EXPECT_EQ(logLines().size(), logged);                           // no second launch
     EXPECT_EQ(Sound_int, 0);
     EXPECT_EQ(girlid, 3);
     EXPECT_EQ(lips_id, 4);
     // Touches now arrive in the new surface's pixels.
-    EXPECT_EQ(ve::Director::instance().getWinSize(), ve::Size(768, 1024));
-    EXPECT_EQ(ve::Director::instance().convertToGL({1536, 2048}), ve::Vec2(768, 0));
+    EXPECT_EQ(ve::Director::instance().windowSize(), ve::Size(768, 1024));
+    EXPECT_EQ(ve::Director::instance().viewToScene({1536, 2048}), ve::Vec2(768, 0));
     ve::NotificationCenter::instance().removeAllObservers(this);
 }
 
@@ -197,11 +197,11 @@ TEST_F(FreshProcessTest, BackgroundPausesAudioAndForegroundSetsVolumesOnlyWithSo
         ve::LogRecorder::instance().clear();
         velvet::pause();
         EXPECT_EQ(audio, (std::vector<std::string>{"pauseMusic", "pauseAllEffects"}));
-        EXPECT_TRUE(ve::Director::instance().isAnimationStopped());
+        EXPECT_TRUE(ve::Director::instance().framesPaused());
         audio.clear();
         velvet::resume();
         EXPECT_EQ(audio, c.resume) << "sound " << c.sound;
-        EXPECT_FALSE(ve::Director::instance().isAnimationStopped());
+        EXPECT_FALSE(ve::Director::instance().framesPaused());
         EXPECT_EQ(logLines(), (std::vector<std::string>{"applicationDidEnterBackground", "applicationWillEnterForeground"}));
     }
     Sound_int = 0;
@@ -255,13 +255,13 @@ TEST_F(LifecycleTest, RenderFrameAdvancesByItsDeltaOrTheAnimationInterval) {
 class TouchProbe : public ve::Layer {
 public:
     bool init() override {
-        setTouchEnabled(true);
+        setTouchInput(true);
         return true;
     }
-    void ccTouchesBegan(const ve::TouchSet& t) override { note("began", t); }
-    void ccTouchesMoved(const ve::TouchSet& t) override { note("moved", t); }
-    void ccTouchesEnded(const ve::TouchSet& t) override { note("ended", t); }
-    void ccTouchesCancelled(const ve::TouchSet& t) override { note("cancelled", t); }
+    void onTouchesBegan(const ve::TouchSet& t) override { note("began", t); }
+    void onTouchesMoved(const ve::TouchSet& t) override { note("moved", t); }
+    void onTouchesEnded(const ve::TouchSet& t) override { note("ended", t); }
+    void onTouchesCancelled(const ve::TouchSet& t) override { note("cancelled", t); }
     static TouchProbe* create() { return ve::createLayer<TouchProbe>(); }
     std::vector<std::string> seen;
 
@@ -279,9 +279,9 @@ TEST_F(FreshProcessTest, TouchesArriveInViewPixelsWithTheirIds) {
     velvet::surfaceReady(1536, 2048);
     ve::headless::frame();
     ve::Scene* s = ve::sceneWith<TouchProbe>();
-    ve::Director::instance().replaceScene(s);
+    ve::Director::instance().replace(s);
     ve::headless::frame();
-    auto* probe = dynamic_cast<TouchProbe*>(ve::Director::instance().getRunningLayer());
+    auto* probe = dynamic_cast<TouchProbe*>(ve::Director::instance().runningLayer());
     ASSERT_NE(probe, nullptr);
     const int ids[] = {4, 9};
     const float xs[] = {768, 0}, ys[] = {512, 2048};
@@ -298,7 +298,7 @@ TEST_F(FreshProcessTest, TouchesArriveInViewPixelsWithTheirIds) {
                                                      "moved 9 (1, 1)", "ended 4 (768, 1024)", "cancelled 9 (1, 1)"}));
     velvet::backKey();  // a layer without back-key input is not asked
     velvet::renderFrame();
-    EXPECT_EQ(ve::Director::instance().getRunningLayer(), probe);
+    EXPECT_EQ(ve::Director::instance().runningLayer(), probe);
 }
 
 TEST_F(LifecycleTest, ScaleMyViewReadsTextLikeAtoiAndNeverOverflows) {

@@ -43,7 +43,7 @@ protected:
         changeScene(id);
         ve::headless::frame();
     }
-    ve::Layer* layer() const { return ve::Director::instance().getRunningLayer(); }
+    ve::Layer* layer() const { return ve::Director::instance().runningLayer(); }
     template <class T>
     T* layerAs() const { return dynamic_cast<T*>(layer()); }
     std::string sceneName() const { return layer() ? layer()->sceneClassName() : ""; }

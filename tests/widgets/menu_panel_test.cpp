@@ -14,13 +14,13 @@ using Events = std::vector<std::string>;
 class MenuPanelTest : public WidgetTest {
 protected:
     MenuPanel* addPanel(std::vector<ve::MenuItem*> items, int z = 0) {
-        MenuPanel* p = MenuPanel::createWithArray(&items);
+        MenuPanel* p = MenuPanel::createWithItems(&items);
         p->setPosition(0, 0);
         root->addChild(p, z);
         return p;
     }
     ve::Menu* addMenu(std::vector<ve::MenuItem*> items, int z = 0) {
-        ve::Menu* m = ve::Menu::createWithArray(items);
+        ve::Menu* m = ve::Menu::createWithItems(items);
         m->setPosition(0, 0);
         root->addChild(m, z);
         return m;
@@ -56,14 +56,14 @@ TEST_F(MenuPanelTest, CreationFormsHoldTheirItemsInOrder) {
         {"create(items, null)", MenuPanel::create(a, b, c, nullptr), abc},
         {"createWithItems", createFromVaList(d, e, nullptr), {d, e}},
         {"createWithItems(null)", createFromVaList(nullptr), {}},
-        {"createWithArray(null)", MenuPanel::createWithArray(nullptr), {}},
-        {"createWithArray", MenuPanel::createWithArray(&fg), fg},
+        {"createWithItems(null)", MenuPanel::createWithItems(nullptr), {}},
+        {"createWithItems", MenuPanel::createWithItems(&fg), fg},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.form);
         ASSERT_NE(k.panel, nullptr);
         EXPECT_EQ(k.panel->items(), k.want);
-        EXPECT_TRUE(k.panel->isTouchEnabled());
+        EXPECT_TRUE(k.panel->hasTouchInput());
     }
 }
 
@@ -101,8 +101,8 @@ TEST_F(MenuPanelTest, ATouchDraggedOffTheItemReachesTheLayerButDoesNotAct) {
 TEST_F(MenuPanelTest, AnEmptyPanelClaimsNothing) {
     MenuPanel* empty = addPanel({});
     start();
-    ve::Touch probe(0, ve::Director::instance().convertToUI({300, 300}));
-    EXPECT_FALSE(empty->ccTouchBegan(&probe));
+    ve::Touch probe(0, ve::Director::instance().sceneToView({300, 300}));
+    EXPECT_FALSE(empty->onTouchBegan(&probe));
     ve::headless::tap({300, 300});
     EXPECT_EQ(events(), (Events{"layer:began", "layer:ended"}));
 }
@@ -123,14 +123,14 @@ class ToolScene : public SceneLayer {
 public:
     static ToolScene* create() {
         auto* l = ve::createLayer<ToolScene>();
-        l->setTouchEnabled(true);
+        l->setTouchInput(true);
         return l;
     }
-    void ccTouchesBegan(const ve::TouchSet&) override { picking.touchBegan(); }
-    void ccTouchesMoved(const ve::TouchSet&) override {
+    void onTouchesBegan(const ve::TouchSet&) override { picking.touchBegan(); }
+    void onTouchesMoved(const ve::TouchSet&) override {
         if (inHand) ++strokes;
     }
-    void ccTouchesEnded(const ve::TouchSet&) override {
+    void onTouchesEnded(const ve::TouchSet&) override {
         ++ends;
         if (!picking.consume()) inHand = false;
     }
@@ -143,7 +143,7 @@ TEST_F(MenuPanelTest, ThePickingTapKeepsTheToolForTheNextDrag) {
     auto* tools = ToolScene::create();
     scene->removeChild(root);
     scene->addChild(tools);
-    auto* pickItem = ve::MenuItemImage::create("widget_test_item.png", "widget_test_item.png", [tools](ve::Ref*) {
+    auto* pickItem = ve::ImageItem::create("widget_test_item.png", "widget_test_item.png", [tools](ve::Ref*) {
         tools->inHand = true;
         tools->picking.pick();
     });

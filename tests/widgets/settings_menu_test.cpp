@@ -96,7 +96,7 @@ TEST_P(SettingsMenuTest, BuiltClosedWithItsPicturesAtTheSettingsButton) {
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->getPosition(), kSettingsSpot);
-    auto* settingsItem = dynamic_cast<ve::MenuItemImage*>(node("settingsItem"));
+    auto* settingsItem = dynamic_cast<ve::ImageItem*>(node("settingsItem"));
     ASSERT_NE(settingsItem, nullptr);
     EXPECT_EQ(settingsItem->pictureName(), "menu_default.png");
     EXPECT_EQ(pictureOf(settingsItem->getSelectedImage()), "menu_default.png");
@@ -107,7 +107,7 @@ TEST_P(SettingsMenuTest, BuiltClosedWithItsPicturesAtTheSettingsButton) {
     for (const auto& b : GetParam().buttons) {
         SCOPED_TRACE(b.menu);
         ve::Node* m = menu(b);
-        auto* item = dynamic_cast<ve::MenuItemImage*>(node(b.item));
+        auto* item = dynamic_cast<ve::ImageItem*>(node(b.item));
         ASSERT_NE(m, nullptr);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->getParent(), m);
@@ -243,7 +243,7 @@ TEST_P(SettingsMenuTest, SoundSwitchFromOnAndFromOff) {
         audio.setBackgroundMusicVolume(0.5f);
         audio.setEffectsVolume(0.5f);
         enter();
-        auto* item = dynamic_cast<ve::MenuItemImage*>(node("soundItem"));
+        auto* item = dynamic_cast<ve::ImageItem*>(node("soundItem"));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->pictureName(), c.pictureAtBuild);
         tapSettings();

@@ -60,7 +60,7 @@ TEST_F(SlidingLayerTest, CreateSetsTheStartValuesAndPlacesTheStrip) {
         EXPECT_EQ(s->velocity, 0.f);
         EXPECT_EQ(s->lastCoordinate, 0.f);
         EXPECT_EQ(s->movedX, 0);
-        EXPECT_TRUE(s->isTouchEnabled());
+        EXPECT_TRUE(s->hasTouchInput());
     }
 }
 
@@ -347,7 +347,7 @@ TEST_F(SlidingLayerTest, ButtonsEnteringAfterTheStripSeeTheGuardBeforeItsEndRule
     // and among priority-0 handlers the later registration is served first.
     std::vector<int> seen;
     auto button = [&](const char* name, ve::Vec2 at) {
-        auto* i = ve::MenuItemImage::create("widget_test_item.png", "widget_test_item.png", [&seen, name](ve::Ref*) {
+        auto* i = ve::ImageItem::create("widget_test_item.png", "widget_test_item.png", [&seen, name](ve::Ref*) {
             seen.push_back(temp);
             events().push_back(name);
         });

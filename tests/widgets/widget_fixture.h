@@ -26,12 +26,12 @@ class SceneLayer : public ve::Layer {
 public:
     static SceneLayer* create() {
         auto* l = ve::createLayer<SceneLayer>();
-        l->setTouchEnabled(true);
+        l->setTouchInput(true);
         return l;
     }
-    void ccTouchesBegan(const ve::TouchSet&) override { events().push_back("layer:began"); }
-    void ccTouchesMoved(const ve::TouchSet&) override { events().push_back("layer:moved"); }
-    void ccTouchesEnded(const ve::TouchSet&) override { events().push_back("layer:ended"); }
+    void onTouchesBegan(const ve::TouchSet&) override { events().push_back("layer:began"); }
+    void onTouchesMoved(const ve::TouchSet&) override { events().push_back("layer:moved"); }
+    void onTouchesEnded(const ve::TouchSet&) override { events().push_back("layer:ended"); }
 };
 
 class WidgetTest : public ::testing::Test {
@@ -43,7 +43,7 @@ protected:
         events().clear();
         auto& d = ve::Director::instance();
         d.setFrameSize({768, 1024});
-        d.setDesignResolutionSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+        d.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
         scene = ve::Scene::create();
         root = SceneLayer::create();
         scene->addChild(root);
@@ -54,12 +54,12 @@ protected:
     }
     // Runs the scene (its children register for touches as they enter) and steps one frame.
     void start() {
-        ve::Director::instance().runWithScene(scene);
+        ve::Director::instance().run(scene);
         ve::headless::frame();
     }
     // A 64 x 64 item (the stand-in size of an unlisted picture) that logs its activation.
-    static ve::MenuItemImage* item(const std::string& name, ve::Vec2 at) {
-        auto* i = ve::MenuItemImage::create("widget_test_item.png", "widget_test_item.png",
+    static ve::ImageItem* item(const std::string& name, ve::Vec2 at) {
+        auto* i = ve::ImageItem::create("widget_test_item.png", "widget_test_item.png",
                                             [name](ve::Ref*) { events().push_back(name); });
         i->setPosition(at);
         return i;

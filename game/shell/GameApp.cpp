@@ -1,4 +1,4 @@
-#include "game/shell/AppDelegate.h"
+#include "game/shell/GameApp.h"
 
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -6,32 +6,32 @@
 #include "game/screens/HelloWorld.h"
 #include "game/shell/globals.h"
 
-bool AppDelegate::applicationDidFinishLaunching() {
+bool GameApp::onLaunch() {
     Sound_int = 1;
     resetLook();
     ve::Director& director = ve::Director::instance();
-    ve::GLView::shared().setAttached(true);
-    director.setDesignResolutionSize(768, 1024, ve::ResolutionPolicy::ExactFit);
-    ve::Size win = director.getWinSize();
+    ve::DrawingSurface::instance().setAttached(true);
+    director.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+    ve::Size win = director.windowSize();
     ve::log("winsize :  x = %3.0f  y = %3.0f", win.width, win.height);
     director.setDepthTest(false);
     director.setDisplayStats(false);
-    director.setAnimationInterval(1.0 / 60);
-    director.runWithScene(HelloWorld::scene());
+    director.setFrameInterval(1.0 / 60);
+    director.run(HelloWorld::scene());
     ve::AudioEngine::instance().playBackgroundMusic(kMusic, true);
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {
+void GameApp::onBackground() {
     ve::log("applicationDidEnterBackground");
-    ve::Director::instance().stopAnimation();
+    ve::Director::instance().pauseFrames();
     ve::AudioEngine::instance().pauseBackgroundMusic();
     ve::AudioEngine::instance().pauseAllEffects();
 }
 
-void AppDelegate::applicationWillEnterForeground() {
+void GameApp::onForeground() {
     ve::log("applicationWillEnterForeground");
-    ve::Director::instance().startAnimation();
+    ve::Director::instance().resumeFrames();
     ve::AudioEngine::instance().resumeBackgroundMusic();
     ve::AudioEngine::instance().resumeAllEffects();
     if (Sound_int) {
