@@ -29,8 +29,7 @@ public:
     };
     const std::vector<ParkedNode>& parkedNodes() const { return parked_; }
 
-protected:
-    explicit GameLayer(const char* className);
+    // Placement helpers, public so that the scene kit's table builders can use them.
     // Reads the window size once and computes the two scale factors.
     void readWinSize();
     // (width / 768 * x, height / 1024 * y).
@@ -46,6 +45,8 @@ protected:
     ve::Sprite* addSprite(const char* file, float x, float y, int z);
     // The location of one touch of the set in scene coordinates (the scenes act on one touch).
     static ve::Vec2 locationOf(const ve::TouchSet& touches);
+protected:
+    explicit GameLayer(const char* className);
     // Declares a parked node (see ParkedNode), usually right after its field().
     void parks(std::string field, std::function<bool()> inUse) { parked_.push_back({std::move(field), std::move(inUse)}); }
 

@@ -1,0 +1,110 @@
+#include "game/kit/kit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/director.h"
+#include "engine/texture.h"
+#include "game/shell/globals.h"
+
+namespace kit {
+
+int girlIndex() { return girlid >= 1 && girlid <= 4 ? girlid - 1 : 0; }
+
+const char* girlPicture(const ByGirl& pictures, const char* otherwise) {
+    if (girlid >= 1 && girlid <= 4) return pictures[size_t(girlid - 1)];
+    return otherwise ? otherwise : pictures[0];
+}
+
+std::string numbered(const char* pattern, int n) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, pattern, n);
+    return buf;
+}
+
+ve::Animate* frames(std::initializer_list<const char*> files, float delay) {
+    ve::Animation* a = ve::Animation::create(delay);
+    for (const char* f : files) a->addFrameWithFileName(f);
+    return ve::Animate::create(a);
+}
+
+ve::Animate* numberedFrames(const char* pattern, int first, int last, float delay) {
+    ve::Animation* a = ve::Animation::create(delay);
+    for (int i = first; i <= last; ++i) a->addFrameWithFileName(numbered(pattern, i).c_str());
+    return ve::Animate::create(a);
+}
+
+void swapPicture(ve::Sprite* s, const std::string& file) {
+    if (!s) return;
+    if (ve::Texture* t = ve::TextureCache::instance().load(file)) s->setTexture(t);
+}
+
+int stepOpacity(ve::Node* n, int delta, int lo, int hi) {
+    const int v = std::clamp(int(n->getOpacity()) + delta, lo, hi);
+    n->setOpacity(uint8_t(v));
+    return v;
+}
+
+bool turnPage(int& page, int delta, int lo, int hi) {
+    page += delta;
+    if (page > hi) {
+        page = hi;
+        return false;
+    }
+    if (page < lo) {
+        page = lo;
+        return false;
+    }
+    return true;
+}
+
+void pulse(ve::Node* n, float base, float peak, float half) {
+    n->runAction(ve::Sequence::create({ve::ScaleTo::create(half, peak * base), ve::ScaleTo::create(half, base)}));
+}
+
+void slideBy(ve::Node* n, ve::Vec2 by, float seconds) {
+    const ve::Vec2 p = n->getPosition();
+    n->runAction(ve::MoveTo::create(seconds, {p.x + by.x, p.y + by.y}));
+}
+
+void HeldTool::take(ve::Vec2 at) const {
+    if (sprite) {
+        sprite->setPosition(at);
+        sprite->setVisible(true);
+    }
+    if (button) button->setVisible(false);
+}
+
+void HeldTool::putBack(ve::Vec2 home) const {
+    if (sprite) {
+        sprite->setVisible(false);
+        sprite->setPosition(home);
+    }
+    if (button) button->setVisible(true);
+}
+
+ve::RenderTexture* addFaceSnapshot(GameLayer& layer, ve::RenderTexture*& slot, int z) {
+    const ve::Size w = ve::Director::instance().windowSize();
+    ve::RenderTexture* rt = ve::RenderTexture::create(int(w.width), int(w.height));
+    rt->setPosition(w.width / 2, w.height / 2);
+    rt->getSprite()->setBlendFunc({ve::BlendFactor::SrcAlpha, ve::BlendFactor::OneMinusSrcAlpha});
+    layer.addChild(rt, z);
+    slot = rt;
+    layer.field("faceSnapshot", slot);
+    return rt;
+}
+
+void redrawSnapshot(ve::RenderTexture* snapshot, std::span<ve::Node* const> nodes) {
+    if (!snapshot) return;
+    snapshot->clear(0, 0, 0, 1);
+    snapshot->begin();
+    for (ve::Node* n : nodes)
+        if (n) snapshot->visitNode(n);
+    snapshot->end();
+}
+
+void redrawSnapshot(ve::RenderTexture* snapshot, std::initializer_list<ve::Node*> nodes) {
+    redrawSnapshot(snapshot, std::span<ve::Node* const>(nodes.begin(), nodes.size()));
+}
+
+}  // namespace kit

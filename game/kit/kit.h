@@ -1,0 +1,193 @@
+// The scene kit: the handful of pieces every activity scene is built from, so that a scene's
+// code is its tables and its rules, not the plumbing around them.
+//
+//   - SpriteRow / addRows: a layout table (field name, slot, picture, position, z, start state)
+//     built by one call that also registers each row's dump field, so a name is written once.
+//   - girlPicture: the one per-girl picture rule (girlid 1..4; anything else: a fallback).
+//   - hit / overlaps: the game's hit tests are bounding-box tests that ignore visibility.
+//   - numbered / frames / numberedFrames / swapPicture: frame names and frame animations.
+//   - stepOpacity: opacity up or down by a step, clamped.
+//   - turnPage / pulse / slideBy: paged shelves and columns.
+//   - DragTool / dispatchTools: tools walked in a scene's dispatch order; the first whose flag is
+//     set takes the touch phase.
+//   - addFaceSnapshot / redrawSnapshot: the still copy of a face under the working layers.
+#pragma once
+#include <array>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "engine/action.h"
+#include "engine/render_texture.h"
+#include "engine/sprite.h"
+#include "engine/touch.h"
+#include "game/shell/GameLayer.h"
+#include "game/shell/MenuPanel.h"
+
+namespace kit {
+
+// ---- slots --------------------------------------------------------------------------------------
+// A slot names where a row's sprite is kept in its scene class: kit::member<&Scene::girlBody> or,
+// for an element of an array field, kit::element<&Scene::decorations, 2>.
+template <class>
+struct MemberOf;
+template <class C, class M>
+struct MemberOf<M C::*> {
+    using Class = C;
+};
+
+template <class T>
+using Slot = ve::Sprite*& (*)(T&);
+
+template <auto M>
+ve::Sprite*& member(typename MemberOf<decltype(M)>::Class& t) {
+    return t.*M;
+}
+template <auto A, size_t I>
+ve::Sprite*& element(typename MemberOf<decltype(A)>::Class& t) {
+    return (t.*A)[I];
+}
+
+// ---- pictures by girl ---------------------------------------------------------------------------
+using ByGirl = std::array<const char*, 4>;
+
+// The picture of the girl `girlid` names (1..4). Only the girl selection writes girlid, always
+// 1..4; for anything else the scene shows `otherwise`, or the first girl when it gives none,
+// rather than reading past the table.
+const char* girlPicture(const ByGirl& pictures, const char* otherwise = nullptr);
+// Index 0..3 of the current girl, with the same out-of-range rule (the first girl).
+int girlIndex();
+
+// ---- layout rows --------------------------------------------------------------------------------
+struct Look {
+    bool visible = true;
+    uint8_t opacity = 255;
+    ve::Color3B tint{255, 255, 255};
+};
+
+template <class T>
+struct SpriteRow {
+    const char* field;           // the dump and script name of the slot
+    Slot<T> slot;
+    const char* picture;         // with byGirl: the picture for a girlid out of range (null: girl 1's)
+    float x, y;                  // design units
+    int z = 0;
+    Look look = {};
+    const ByGirl* byGirl = nullptr;
+};
+
+// Creates one sprite per row, in row order (the order decides drawing among equal z): the
+// picture (or the girl's), at (x, y) in design units, scaled by (scaleX, scaleY), added with z,
+// with the row's start look; stores it in the slot and registers the field.
+template <class T>
+void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
+    for (const SpriteRow<T>& r : rows) {
+        const char* picture = r.byGirl ? girlPicture(*r.byGirl, r.picture) : r.picture;
+        ve::Sprite* s = layer.scaled(layer.addSprite(picture, r.x, r.y, r.z));
+        s->setVisible(r.look.visible);
+        if (r.look.opacity != 255) s->setOpacity(r.look.opacity);
+        if (!(r.look.tint == ve::Color3B{255, 255, 255})) s->setColor(r.look.tint);
+        ve::Sprite*& slot = r.slot(layer);
+        slot = s;
+        layer.field(r.field, slot);
+    }
+}
+template <class T, size_t N>
+void addRows(T& layer, const SpriteRow<T> (&rows)[N]) {
+    addRows(layer, std::span<const SpriteRow<T>>(rows, N));
+}
+
+// ---- hit tests ----------------------------------------------------------------------------------
+// Bounding-box tests in the parent's space; hidden nodes count, parked ones are out of reach.
+inline bool hit(const ve::Node* n, ve::Vec2 p) { return n && n->boundingBox().containsPoint(p); }
+inline bool overlaps(const ve::Node* a, const ve::Node* b) {
+    return a && b && a->boundingBox().intersectsRect(b->boundingBox());
+}
+
+// ---- pictures and frames ------------------------------------------------------------------------
+// `pattern` with its one %d replaced by n ("makup_hair_%d.png", 3 -> "makup_hair_3.png").
+std::string numbered(const char* pattern, int n);
+// A frame animation over whole pictures, `delay` seconds a frame; ends on its last frame.
+ve::Animate* frames(std::initializer_list<const char*> files, float delay);
+ve::Animate* numberedFrames(const char* pattern, int first, int last, float delay);
+// Swaps the picture only: the sprite keeps its texture rectangle, position, scale and z.
+void swapPicture(ve::Sprite* s, const std::string& file);
+
+// ---- opacity ------------------------------------------------------------------------------------
+// Opacity + delta, clamped to lo..hi (a rub step up to a cap, a wipe down to a floor). Returns the
+// new opacity.
+int stepOpacity(ve::Node* n, int delta, int lo = 0, int hi = 255);
+
+// ---- paging -------------------------------------------------------------------------------------
+// page += delta. If that leaves lo..hi, the page is set to the bound it crossed and the turn is
+// refused (false): the caller then does nothing else.
+bool turnPage(int& page, int delta, int lo, int hi);
+// The press pulse of a paging button: scale to peak x base in `half` s, then back to base.
+void pulse(ve::Node* n, float base, float peak = 1.5f, float half = 0.1f);
+// A move by `by` in `seconds`, from wherever the node is now; a move still running is not stopped,
+// so a press during a move computes its target from the momentary position.
+void slideBy(ve::Node* n, ve::Vec2 by, float seconds = 1.0f);
+
+// ---- drag tools ---------------------------------------------------------------------------------
+// One tool of a scene's dispatch order: its flag (non-zero while the tool is in hand or selected)
+// and what it does in each touch phase (null: nothing). The table's order is the scene's fixed
+// priority order: the first tool whose flag is set takes the phase, the rest do not see it.
+template <class T, class Flag = int>
+struct DragTool {
+    const char* name;
+    Flag T::*active;
+    void (T::*began)(ve::Vec2) = nullptr;
+    void (T::*moved)(ve::Vec2) = nullptr;
+    void (T::*ended)(ve::Vec2) = nullptr;
+};
+
+// Runs the phase on the first active tool; returns it (null when no tool's flag is set).
+template <class T, class Flag>
+const DragTool<T, Flag>* dispatchTools(T& layer, std::span<const DragTool<T, Flag>> tools, ve::TouchPhase phase,
+                                       ve::Vec2 p) {
+    for (const auto& tool : tools) {
+        if (!(layer.*tool.active)) continue;
+        void (T::*fn)(ve::Vec2) = phase == ve::TouchPhase::Began   ? tool.began
+                                  : phase == ve::TouchPhase::Moved ? tool.moved
+                                                                   : tool.ended;
+        if (fn) (layer.*fn)(p);
+        return &tool;
+    }
+    return nullptr;
+}
+template <class T, class Flag, size_t N>
+const DragTool<T, Flag>* dispatchTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::TouchPhase phase,
+                                       ve::Vec2 p) {
+    return dispatchTools(layer, std::span<const DragTool<T, Flag>>(tools, N), phase, p);
+}
+// The end of a touch: a tool picked by a panel item during this very touch stays in hand (the
+// picking tap); otherwise the first active tool's end runs.
+template <class T, class Flag, size_t N>
+const DragTool<T, Flag>* endTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::Vec2 p, PickingTap& picking) {
+    if (picking.consume()) return nullptr;
+    return dispatchTools(layer, tools, ve::TouchPhase::Ended, p);
+}
+
+// A tool sprite that follows the finger and goes back to its shelf button when released.
+struct HeldTool {
+    ve::Sprite* sprite = nullptr;
+    ve::Sprite* button = nullptr;  // may be null (tools picked from a panel)
+    // Takes the tool: the sprite shows at `at`, the button hides.
+    void take(ve::Vec2 at) const;
+    void follow(ve::Vec2 at) const { if (sprite) sprite->setPosition(at); }
+    // Puts it back: the sprite hides and waits at `home`, the button shows again.
+    void putBack(ve::Vec2 home) const;
+};
+
+// ---- face snapshot ------------------------------------------------------------------------------
+// A full-window render texture centred in the window at z (2 in the scenes that have one), its
+// sprite blending source-alpha / one-minus-source-alpha; kept in `slot` and registered as the
+// field `faceSnapshot`.
+ve::RenderTexture* addFaceSnapshot(GameLayer& layer, ve::RenderTexture*& slot, int z = 2);
+// Clears it to opaque black and draws the given nodes into it, in order, at their current state
+// (null entries are skipped; hidden nodes draw nothing). Later changes to those nodes do not show
+// in the snapshot until it is redrawn.
+void redrawSnapshot(ve::RenderTexture* snapshot, std::initializer_list<ve::Node*> nodes);
+void redrawSnapshot(ve::RenderTexture* snapshot, std::span<ve::Node* const> nodes);
+
+}  // namespace kit

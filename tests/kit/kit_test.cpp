@@ -1,0 +1,173 @@
+// The scene kit: layout tables, the per-girl picture rule, paging, rubbing steps, the tool
+// dispatch order with the picking tap, and the face snapshot.
+#include "game/kit/kit.h"
+
+#include "game/kit/palettes.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+class TableLayer : public GameLayer {
+public:
+    TableLayer() : GameLayer("TableLayer") {}
+    bool init() override {
+        if (!GameLayer::init()) return false;
+        readWinSize();
+        return true;
+    }
+    ve::Sprite* body = nullptr;
+    ve::Sprite* spots[2] = {nullptr, nullptr};
+    int brush = 0, comb = 0;
+    std::vector<std::string> seen;
+    void brushBegan(ve::Vec2) { seen.push_back("brush began"); }
+    void brushEnded(ve::Vec2) { seen.push_back("brush ended"); }
+    void combBegan(ve::Vec2) { seen.push_back("comb began"); }
+    void combEnded(ve::Vec2) { seen.push_back("comb ended"); }
+};
+
+const kit::ByGirl kBodies{"girl1_body.png", "girl2_body.png", "girl3_body.png", "girl4_body.png"};
+
+const kit::SpriteRow<TableLayer> kRows[] = {
+    {"body", kit::member<&TableLayer::body>, nullptr, 384, 512, 1, {}, &kBodies},
+    {"spot1", kit::element<&TableLayer::spots, 0>, "spot.png", 100, 200, 3, {false, 255, {}}},
+    {"spot2", kit::element<&TableLayer::spots, 1>, "spot.png", 300, 400, 3, {true, 40, {10, 20, 30}}},
+};
+
+const kit::DragTool<TableLayer> kTools[] = {
+    {"brush", &TableLayer::brush, &TableLayer::brushBegan, nullptr, &TableLayer::brushEnded},
+    {"comb", &TableLayer::comb, &TableLayer::combBegan, nullptr, &TableLayer::combEnded},
+};
+
+class KitTest : public GameTest {
+protected:
+    TableLayer* make() {
+        TableLayer* l = ve::createLayer<TableLayer>();
+        held_ = l;
+        return l;
+    }
+    ve::Ref* held_ = nullptr;
+};
+
+TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
+    girlid = 3;
+    TableLayer* l = make();
+    kit::addRows(*l, kRows);
+    ASSERT_NE(l->body, nullptr);
+    ASSERT_NE(l->spots[1], nullptr);
+    EXPECT_EQ(l->body->pictureName(), "girl3_body.png");
+    EXPECT_EQ(l->body->getZOrder(), 1);
+    EXPECT_FLOAT_EQ(l->spots[0]->getPosition().x, l->at(100, 200).x);
+    EXPECT_FLOAT_EQ(l->spots[0]->getPosition().y, l->at(100, 200).y);
+    EXPECT_FLOAT_EQ(l->spots[0]->getScaleX(), l->scaleX);
+    EXPECT_FALSE(l->spots[0]->isVisible());
+    EXPECT_EQ(l->spots[1]->getOpacity(), 40);
+    EXPECT_EQ(l->spots[1]->getColor(), (ve::Color3B{10, 20, 30}));
+    // Each row's field names its own slot.
+    for (auto [name, sprite] : {std::pair{"body", (ve::Node*)l->body}, {"spot1", l->spots[0]}, {"spot2", l->spots[1]}}) {
+        auto* e = l->fields().find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_EQ(*std::get<ve::Node**>(e->ptr), sprite) << name;
+    }
+    // Equal z: the row order is the drawing order.
+    auto& kids = l->getChildren();
+    EXPECT_LT(std::find(kids.begin(), kids.end(), l->spots[0]), std::find(kids.begin(), kids.end(), l->spots[1]));
+}
+
+TEST_F(KitTest, GirlOutOfRangeFallsBackInsteadOfReadingPastTheTable) {
+    struct Case {
+        int girl;
+        const char* otherwise;
+        const char* expected;
+        int index;
+    };
+    for (const Case& c : {Case{1, nullptr, "girl1_body.png", 0}, Case{4, "x.png", "girl4_body.png", 3},
+                          Case{0, nullptr, "girl1_body.png", 0}, Case{5, "x.png", "x.png", 0},
+                          Case{-7, "x.png", "x.png", 0}}) {
+        girlid = c.girl;
+        EXPECT_STREQ(kit::girlPicture(kBodies, c.otherwise), c.expected) << c.girl;
+        EXPECT_EQ(kit::girlIndex(), c.index) << c.girl;
+    }
+}
+
+TEST_F(KitTest, PagingClampsAndRefusesTheTurnPastEitherEnd) {
+    int page = 1;
+    EXPECT_TRUE(kit::turnPage(page, 1, 1, 3));
+    EXPECT_EQ(page, 2);
+    EXPECT_TRUE(kit::turnPage(page, 1, 1, 3));
+    EXPECT_FALSE(kit::turnPage(page, 1, 1, 3));
+    EXPECT_EQ(page, 3);
+    page = 1;
+    EXPECT_FALSE(kit::turnPage(page, -1, 1, 3));
+    EXPECT_EQ(page, 1);
+}
+
+TEST_F(KitTest, OpacityStepsStopAtTheirBounds) {
+    ve::Sprite* s = ve::Sprite::create("spot.png");
+    s->setOpacity(240);
+    EXPECT_EQ(kit::stepOpacity(s, 10, 0, 250), 250);
+    EXPECT_EQ(kit::stepOpacity(s, 10, 0, 250), 250);
+    s->setOpacity(5);
+    EXPECT_EQ(kit::stepOpacity(s, -10, 0, 255), 0);
+    EXPECT_EQ(s->getOpacity(), 0);
+}
+
+TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
+    TableLayer* l = make();
+    PickingTap picking;
+    EXPECT_EQ(kit::dispatchTools(*l, kTools, ve::TouchPhase::Began, {}), nullptr);
+    l->brush = 1;
+    l->comb = 1;
+    auto* t = kit::dispatchTools(*l, kTools, ve::TouchPhase::Began, {});
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->name, "brush");
+    // A phase the tool has no step for still belongs to it: the comb does not see the move.
+    EXPECT_STREQ(kit::dispatchTools(*l, kTools, ve::TouchPhase::Moved, {})->name, "brush");
+    picking.pick();
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), nullptr);
+    EXPECT_NE(kit::endTools(*l, kTools, {}, picking), nullptr);
+    l->brush = 0;
+    kit::dispatchTools(*l, kTools, ve::TouchPhase::Began, {});
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"brush began", "brush ended", "comb began"}));
+}
+
+TEST_F(KitTest, HeldToolSwapsWithItsButtonAndWaitsAtHome) {
+    ve::Sprite* tool = ve::Sprite::create("tool.png");
+    ve::Sprite* button = ve::Sprite::create("button.png");
+    tool->setVisible(false);
+    kit::HeldTool held{tool, button};
+    held.take({10, 20});
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_FALSE(button->isVisible());
+    held.follow({30, 40});
+    EXPECT_EQ(tool->getPosition(), (ve::Vec2{30, 40}));
+    held.putBack({-500, -500});
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(tool->getPosition(), (ve::Vec2{-500, -500}));
+}
+
+TEST_F(KitTest, NumberedNamesAndPalettes) {
+    EXPECT_EQ(kit::numbered("makup_hair_%d.png", 3), "makup_hair_3.png");
+    const kit::Palette& lips = kit::lipstickPalette;
+    EXPECT_EQ(lips.first, 0);
+    EXPECT_EQ(*lips.entry(0), (ve::Color3B{255, 160, 160}));
+    EXPECT_EQ(*kit::eyebrowPalette.entry(23), (ve::Color3B{39, 102, 155}));
+    EXPECT_EQ(*kit::dressupEyebrowPalette.entry(23), (ve::Color3B{0, 64, 82}));
+    EXPECT_EQ(*kit::dressupBlushPalette.entry(30), (ve::Color3B{218, 231, 190}));
+    EXPECT_EQ(kit::dressupLipstickPalette.entry(0), nullptr);
+    EXPECT_EQ(kit::blushPalette.entry(30), nullptr);
+}
+
+TEST_F(KitTest, FaceSnapshotIsRegisteredAndRedrawnFromTheGivenNodes) {
+    TableLayer* l = make();
+    ve::RenderTexture* slot = nullptr;
+    ve::RenderTexture* rt = kit::addFaceSnapshot(*l, slot, 2);
+    ASSERT_EQ(slot, rt);
+    EXPECT_EQ(rt->getZOrder(), 2);
+    ASSERT_NE(l->fields().find("faceSnapshot"), nullptr);
+    ve::Sprite* face = ve::Sprite::create("face.png");
+    kit::redrawSnapshot(rt, {face, nullptr});
+    kit::redrawSnapshot(nullptr, {face});  // a scene without a snapshot: nothing happens
+}
+
+}  // namespace
