@@ -1,5 +1,5 @@
 // Calls from the library to the host activity. The library never uses a result and never waits
-// for an effect. Backends: JNI (Android and the JVM host test, platform/android), recording
+// for an effect. Backends: JNI (Android and the JVM host test, apps/android), recording
 // (headless, tests) and logging (desktop).
 #pragma once
 #include <memory>

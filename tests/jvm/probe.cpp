@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/android/jni_env.h"
-#include "platform/android/jni_host_bridge.h"
+#include "apps/android/jni_env.h"
+#include "apps/android/jni_host_bridge.h"
 #if defined(VELVET_HAVE_GLES2)
 #include "platform/gles2/headless_gl.h"
 #endif

@@ -1,6 +1,6 @@
-#include "platform/android/jni_host_bridge.h"
+#include "apps/android/jni_host_bridge.h"
 
-#include "platform/android/jni_env.h"
+#include "apps/android/jni_env.h"
 
 namespace velvet::android {
 namespace {

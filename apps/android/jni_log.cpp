@@ -1,4 +1,4 @@
-#include "platform/android/jni_log.h"
+#include "apps/android/jni_log.h"
 
 #include <cstdio>
 #include <deque>

@@ -17,10 +17,10 @@
 #include "engine/notification.h"
 #include "game/shell/entries.h"
 #include "game/shell/host.h"
-#include "platform/android/jni_env.h"
-#include "platform/android/jni_host_bridge.h"
-#include "platform/android/jni_log.h"
-#include "platform/android/renderer_select.h"
+#include "apps/android/jni_env.h"
+#include "apps/android/jni_host_bridge.h"
+#include "apps/android/jni_log.h"
+#include "apps/android/renderer_select.h"
 
 #if defined(VELVET_HAVE_CURL)
 #include "platform/net/curl_transport.h"

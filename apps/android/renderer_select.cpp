@@ -1,4 +1,4 @@
-#include "platform/android/renderer_select.h"
+#include "apps/android/renderer_select.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/android/jni_env.h"
+#include "apps/android/jni_env.h"
 
 #include <atomic>
 #include <mutex>
