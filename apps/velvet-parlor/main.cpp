@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "assets.h"
 #include "desktop_host.h"
 #include "engine/application.h"
 #include "engine/audio.h"
@@ -126,7 +127,7 @@ int run(const parlor::Options& o) {
     ve::desktop::PixelSize px = window->drawableSize(), pts = window->windowSize();
     note("window %dx%d, drawable %dx%d, OpenGL ES %s", pts.w, pts.h, px.w, px.h, window->describeContext().c_str());
 
-    std::vector<std::string> assetDirs = parlor::applyAssets(o.assets);
+    std::vector<std::string> assetDirs = host::applyAssets(o.assets);
     parlor::installPictureSupport();
     ve::AudioEngine::instance().setBackend(ve::desktop::openDesktopAudio(assetDirs));
     setHostBridge(std::make_unique<parlor::DesktopHostBridge>());

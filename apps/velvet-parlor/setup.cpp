@@ -13,13 +13,6 @@
 
 namespace parlor {
 
-std::vector<std::string> applyAssets(std::vector<std::string> dirs) {
-    if (dirs.empty()) dirs.push_back(VELVET_SOURCE_DIR "/assets");
-    ve::TextureCache::instance().setSearchPaths(dirs);
-    for (const auto& d : dirs) ve::StandInManifest::instance().loadDirectory(d + "/standins");
-    return dirs;
-}
-
 void installPictureSupport() {
 #ifdef VELVET_HAVE_GLES2
     ve::gles2::installImageProvider();

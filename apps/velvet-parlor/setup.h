@@ -7,9 +7,6 @@
 
 namespace parlor {
 
-// Picture and sound folders (empty: the source tree's assets folder) and the stand-in manifests
-// in DIR/standins. Returns the folders in use.
-std::vector<std::string> applyAssets(std::vector<std::string> dirs);
 // Picture decoding, stand-in drawing and label metrics (the GLES2 build's CPU side).
 void installPictureSupport();
 // The state dump to a file, or to `out` for "-". False (with a line on stderr) when it fails.

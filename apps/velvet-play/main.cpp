@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "assets.h"
 #include "game/shell/entries.h"
 #include "game/shell/settings.h"
 #include "graphics.h"
@@ -42,7 +43,8 @@ const char kUsage[] =
     "\n"
     "  --surface WxH              surface size in pixels (default 768x1024)\n"
     "  --assets DIR               picture folder, searched in order (repeatable; DIR/standins holds\n"
-    "                             the stand-in manifest); default: the source tree's assets/\n"
+    "                             the stand-in manifest); default: the assets/ folder next to or\n"
+    "                             above this program\n"
     "  --dump FILE|-              write the final state dump to FILE (- for standard output)\n"
     "  --shots DIR                folder for shot FILE and dump FILE lines (default .)\n"
     "  --analytics-endpoint URL   analytics collection endpoint (or VELVET_ANALYTICS_ENDPOINT)\n"
@@ -258,7 +260,7 @@ int main(int argc, char** argv) {
     o.run.dumpOut = dumpOut;
 
     if (!o.exportDir.empty()) {
-        play::applyAssets(o.run.assets);
+        host::applyAssets(o.run.assets);
         auto g = play::Graphics::create();
         int written = 0;
         std::string why;

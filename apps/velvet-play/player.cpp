@@ -14,20 +14,12 @@
 #include "game/shell/entries.h"
 #include "game/shell/navigation.h"
 #include "game/shell/settings.h"
+#include "assets.h"
 #include "state.h"
 
 namespace play {
 
 namespace fs = std::filesystem;
-
-void applyAssets(const std::vector<std::string>& dirs) {
-    std::vector<std::string> use = dirs;
-#ifdef VELVET_SOURCE_DIR
-    if (use.empty()) use.push_back(VELVET_SOURCE_DIR "/assets");
-#endif
-    ve::TextureCache::instance().setSearchPaths(use);
-    for (const auto& d : use) ve::StandInManifest::instance().loadDirectory(d + "/standins");
-}
 
 Player::Player(RunConfig cfg) : cfg_(std::move(cfg)) {}
 
@@ -38,7 +30,7 @@ Player::~Player() {
 bool Player::start(std::string& why) {
     if (cfg_.echoLog) ve::setLogSink([](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); });
     else ve::setLogSink(nullptr);
-    applyAssets(cfg_.assets);
+    host::applyAssets(cfg_.assets);
 
     if (!cfg_.dryRun && !gameSettings().analyticsEndpoint.empty()) {
         std::string netWhy;

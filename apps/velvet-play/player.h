@@ -59,7 +59,4 @@ private:
     std::vector<std::string> shots_;
 };
 
-// Applies the assets folders: picture search paths and the stand-in manifests in DIR/standins.
-void applyAssets(const std::vector<std::string>& dirs);
-
 }  // namespace play

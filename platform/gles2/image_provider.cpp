@@ -13,6 +13,7 @@
 
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/texture.h"
 
 // The stb implementations stay private to this file, so another part of the program that
 // brings its own copy of stb does not clash with ours.
@@ -103,10 +104,7 @@ const FontName kFontTable[] = {
 std::vector<std::string> fontDirs() {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("VELVET_FONT_DIR"); env && *env) dirs.push_back(env);
-#ifdef VELVET_SOURCE_DIR
-    dirs.push_back(std::string(VELVET_SOURCE_DIR) + "/assets/fonts");
-#endif
-    dirs.push_back("assets/fonts");
+    for (const std::string& d : ve::TextureCache::instance().searchPaths()) dirs.push_back(d + "/fonts");
     dirs.push_back("/usr/share/fonts/truetype/dejavu");
     dirs.push_back("/usr/share/fonts/TTF");
     dirs.push_back("/usr/share/fonts/dejavu");

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "assets.h"
 #include "desktop_host.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -51,7 +52,7 @@ protected:
     // The desktop start-up on a w x h drawable, recording into script.play.
     void start(int w, int h) {
         setHostBridge(std::make_unique<parlor::DesktopHostBridge>());
-        parlor::applyAssets({});
+        host::applyAssets({});
         parlor::installPictureSupport();
         recorder_ = ve::desktop::ScriptRecorder::open(path("script.play"), nullptr);
         ASSERT_TRUE(recorder_);
