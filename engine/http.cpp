@@ -91,8 +91,7 @@ void HttpClient::dispatchResponses() {
         if (it == waiting_.end()) continue;
         RefPtr<HttpRequest> req = std::move(it->second);
         waiting_.erase(it);
-        RefPtr<HttpResponse> resp(new HttpResponse(req.get()));
-        resp->release();  // RefPtr holds the only reference
+        auto resp = RefPtr<HttpResponse>::adopt(new HttpResponse(req.get()));
         resp->code_ = d.result.code;
         resp->succeed_ = d.result.ok;
         resp->error_ = d.result.error;

@@ -53,16 +53,10 @@ void Layer::onExit() {
 }
 
 ColorLayer* ColorLayer::create(Color4B c) {
-    auto* l = new ColorLayer();
-    if (l->initColor(c)) { l->autorelease(); return l; }
-    delete l;
-    return nullptr;
+    return makeInitialized<ColorLayer>([&](ColorLayer& l) { return l.initColor(c); });
 }
 ColorLayer* ColorLayer::create(Color4B c, float w, float h) {
-    auto* l = new ColorLayer();
-    if (l->initColor(c, w, h)) { l->autorelease(); return l; }
-    delete l;
-    return nullptr;
+    return makeInitialized<ColorLayer>([&](ColorLayer& l) { return l.initColor(c, w, h); });
 }
 bool ColorLayer::initColor(Color4B c) {
     Size s = Director::instance().windowSize();

@@ -48,11 +48,10 @@ public:
     template <class T>
     void field(const std::string& name, T& member) { fields_.add(name, member); }
 
-public:
+protected:
     Layer();
     ~Layer() override;
 
-protected:
     bool touchInput_ = false, backKeyInput_ = false, registered_ = false;
     FieldTable fields_;
 };
@@ -69,23 +68,16 @@ public:
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
 
-public:
+protected:
     ColorLayer() = default;
 
-protected:
     BlendFunc blend_ = BlendFunc{BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
 };
 
 // The common `create` of a game layer: construct, init, autorelease; null when init fails.
 template <class T>
 T* createLayer() {
-    T* t = new T();
-    if (t->init()) {
-        t->autorelease();
-        return t;
-    }
-    delete t;
-    return nullptr;
+    return makeInitialized<T>([](T& t) { return t.init(); });
 }
 
 // The common `scene`: a new scene whose only child is the layer from T::create() (if any).

@@ -99,13 +99,7 @@ Menu* Menu::create() { return createWithItems({}); }
 Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithItems(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* m = new Menu();
-    if (m->initItems(items)) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
+    return makeInitialized<Menu>([&](Menu& m) { return m.initItems(items); });
 }
 
 bool Menu::initItems(const std::vector<MenuItem*>& items) {

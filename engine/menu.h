@@ -96,10 +96,9 @@ public:
     MenuItem* selectedItem() const { return selectedItem_; }
     std::vector<MenuItem*> items() const;
 
-public:
+protected:
     Menu() = default;
 
-protected:
     MenuItem* itemAt(Vec2 world) const;
     bool enabled_ = true, tracking_ = false;
     MenuItem* selectedItem_ = nullptr;

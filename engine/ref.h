@@ -11,11 +11,16 @@ namespace ve {
 
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args);
+template <class T, class Init>
+T* makeInitialized(Init&& init);
 
-// Lets `makeAutoreleased` reach a class's non-public constructors, so that only create() is public.
-#define VE_CREATABLE                                \
-    template <class VeT, class... VeArgs>           \
-    friend VeT* ::ve::makeAutoreleased(VeArgs&&...);
+// Lets the two create() bodies below reach a class's non-public constructors, so that only
+// create() is public: every object starts in the autorelease pool or does not exist at all.
+#define VE_CREATABLE                                      \
+    template <class VeT, class... VeArgs>                 \
+    friend VeT* ::ve::makeAutoreleased(VeArgs&&...);      \
+    template <class VeT, class VeInit>                    \
+    friend VeT* ::ve::makeInitialized(VeInit&&);
 
 class Ref {
 public:
@@ -53,6 +58,12 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+    // Takes over the reference a fresh `new` holds, instead of adding one.
+    static RefPtr adopt(T* fresh) {
+        RefPtr r;
+        r.p_ = fresh;
+        return r;
+    }
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     ~RefPtr() { reset(); }
@@ -67,10 +78,24 @@ private:
     T* p_ = nullptr;
 };
 
-// The common `create()` body: construct, run the init function, autorelease or destroy.
+// The common `create()` body of a class whose constructor does all the work: construct and hand
+// the creator's reference to the pool.
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
     T* t = new T(std::forward<Args>(args)...);
+    t->autorelease();
+    return t;
+}
+
+// The common `create()` body of a class with an init step: construct, run `init(object)`, and
+// either hand the object to the pool or destroy it and return null when init fails.
+template <class T, class Init>
+T* makeInitialized(Init&& init) {
+    T* t = new T();
+    if (!std::forward<Init>(init)(*t)) {
+        delete t;
+        return nullptr;
+    }
     t->autorelease();
     return t;
 }

@@ -38,13 +38,8 @@ CCSlidingLayer::~CCSlidingLayer() = default;
 
 CCSlidingLayer* CCSlidingLayer::create(SlideDirection direction, ve::Size contentSize, ve::Rect viewRect,
                                        ve::Color4B colour) {
-    auto* s = new CCSlidingLayer();
-    if (s->initSlidingLayer(direction, contentSize, viewRect, colour)) {
-        s->autorelease();
-        return s;
-    }
-    delete s;
-    return nullptr;
+    return ve::makeInitialized<CCSlidingLayer>(
+        [&](CCSlidingLayer& s) { return s.initSlidingLayer(direction, contentSize, viewRect, colour); });
 }
 
 bool CCSlidingLayer::initSlidingLayer(SlideDirection dir, ve::Size contentSize, ve::Rect rect, ve::Color4B colour) {

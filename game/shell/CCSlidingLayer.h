@@ -70,6 +70,7 @@ public:
     float stackPadding = 0;   // 0.025 x window height
     float sideMargin = 0;     // 0.04 x window width
 
-public:
+protected:
+    VE_CREATABLE
     CCSlidingLayer();
 };

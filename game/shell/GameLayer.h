@@ -12,7 +12,6 @@
 
 class GameLayer : public ve::Layer {
 public:
-    GameLayer();
     const char* sceneClassName() const override { return className_; }
 
     ve::Vec2 touchPoint;
@@ -46,6 +45,7 @@ public:
     // The location of one touch of the set in scene coordinates (the scenes act on one touch).
     static ve::Vec2 locationOf(const ve::TouchSet& touches);
 protected:
+    GameLayer();
     explicit GameLayer(const char* className);
     // Declares a parked node (see ParkedNode), usually right after its field().
     void parks(std::string field, std::function<bool()> inUse) { parked_.push_back({std::move(field), std::move(inUse)}); }

@@ -7,10 +7,11 @@
 #include "game/shell/settings.h"
 
 GoogleAnalytics* GoogleAnalytics::create() {
-    auto* g = new GoogleAnalytics();
-    g->init();
-    g->setVisible(false);
-    return g;
+    return ve::makeInitialized<GoogleAnalytics>([](GoogleAnalytics& g) {
+        if (!g.init()) return false;
+        g.setVisible(false);
+        return true;
+    });
 }
 
 std::string GoogleAnalytics::requestUrl(const std::string& screenName) {
@@ -72,7 +73,7 @@ void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* 
 
 void reportScreenView(ve::Node* scene, const std::string& screenName) {
     GoogleAnalytics* g = GoogleAnalytics::create();
+    if (!g) return;
     scene->addChild(g);
-    g->release();
     g->call_google_analytics(screenName);
 }

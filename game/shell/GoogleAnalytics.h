@@ -7,8 +7,7 @@
 
 class GoogleAnalytics : public ve::Layer {
 public:
-    // A new reporter with one reference held by the caller, who adds it to a scene and then
-    // releases it (see addReporter).
+    // A new reporter in the autorelease pool; the scene it is added to keeps it.
     static GoogleAnalytics* create();
     const char* typeName() const override { return "GoogleAnalytics"; }
 
@@ -21,8 +20,12 @@ public:
     static constexpr const char* kAppName = "Velvet%20Parlor";
     static constexpr const char* kAppId = "com.quillmoss.velvetparlor";
     static constexpr const char* kAppVersion = "42.1";
+
+protected:
+    VE_CREATABLE
+    GoogleAnalytics() = default;
 };
 
-// What every scene does at the end of its construction: add a reporter as an invisible child,
-// give up the creator's reference and send the screen name once.
+// What every scene does at the end of its construction: add a reporter as an invisible child and
+// send the screen name once.
 void reportScreenView(ve::Node* scene, const std::string& screenName);

@@ -22,13 +22,8 @@ MenuPanel* MenuPanel::createWithItems(ve::MenuItem* first, va_list rest) {
 }
 
 MenuPanel* MenuPanel::createWithItems(const std::vector<ve::MenuItem*>* items) {
-    auto* p = new MenuPanel();
-    if (p->initItems(items ? *items : std::vector<ve::MenuItem*>{})) {
-        p->autorelease();
-        return p;
-    }
-    delete p;
-    return nullptr;
+    return ve::makeInitialized<MenuPanel>(
+        [&](MenuPanel& p) { return p.initItems(items ? *items : std::vector<ve::MenuItem*>{}); });
 }
 
 void MenuPanel::registerForTouches() {

@@ -18,6 +18,10 @@ public:
     const char* typeName() const override { return "Menu"; }
 
     void registerForTouches() override;
+
+protected:
+    VE_CREATABLE
+    MenuPanel() = default;
 };
 
 // The picking tap: a tool picked by a panel item's action stays in hand through the end of the

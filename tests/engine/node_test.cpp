@@ -165,4 +165,36 @@ TEST_F(NodeTest, ReleasedSceneFreesItsNodes) {
     EXPECT_EQ(destroyed, 1);
 }
 
+// Every create() hands its object to the pool: it lives until the end of the frame unless kept,
+// and an init that fails destroys the object and gives null; a fresh `new` is adopted, not
+// counted twice.
+TEST_F(NodeTest, CreatedObjectsStartInThePoolAndAFailedInitLeavesNothing) {
+    static int alive = 0;
+    struct Counted : Layer {
+        Counted() { ++alive; }
+        ~Counted() override { --alive; }
+    };
+    alive = 0;
+    EXPECT_EQ(makeInitialized<Counted>([](Counted&) { return false; }), nullptr);
+    EXPECT_EQ(alive, 0);
+    Counted* kept = makeInitialized<Counted>([](Counted& c) { return c.init(); });
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->refCount(), 1u);  // the pool's
+    RefPtr<Counted> held(kept);
+    Counted* dropped = makeInitialized<Counted>([](Counted& c) { return c.init(); });
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(alive, 2);
+    AutoreleasePool::instance().drain();
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(held->refCount(), 1u);
+    held.reset();
+    EXPECT_EQ(alive, 0);
+
+    {
+        auto adopted = RefPtr<Counted>::adopt(new Counted());
+        EXPECT_EQ(adopted->refCount(), 1u);
+    }
+    EXPECT_EQ(alive, 0);
+}
+
 }  // namespace

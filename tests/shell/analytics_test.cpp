@@ -17,8 +17,7 @@ protected:
     std::string answer(const std::string& tag, long code, bool ok, const std::string& body, const std::string& error) {
         ve::HttpRequest* req = ve::HttpRequest::create();
         req->setTag(tag);
-        ve::RefPtr<ve::HttpResponse> resp(new ve::HttpResponse(req));
-        resp->release();
+        auto resp = ve::RefPtr<ve::HttpResponse>::adopt(new ve::HttpResponse(req));
         resp->code_ = code;
         resp->succeed_ = ok;
         resp->error_ = error;
@@ -27,9 +26,7 @@ protected:
         ve::LogRecorder::instance().clear();
         testing::internal::CaptureStdout();
         g->onHttpRequestCompleted(&ve::HttpClient::instance(), resp.get());
-        std::string out = testing::internal::GetCapturedStdout();
-        g->release();
-        return out;
+        return testing::internal::GetCapturedStdout();
     }
 };
 
@@ -97,7 +94,6 @@ TEST_F(AnalyticsTest, NoResponseDoesNothing) {
     ve::LogRecorder::instance().clear();
     g->onHttpRequestCompleted(&ve::HttpClient::instance(), nullptr);
     EXPECT_TRUE(logLines().empty());
-    g->release();
 }
 
 TEST_F(AnalyticsTest, ThePendingRequestHoldsItsReporter) {
@@ -107,10 +103,10 @@ TEST_F(AnalyticsTest, ThePendingRequestHoldsItsReporter) {
     for (ve::Node* n : bath->getChildren().front()->getChildren())
         if (auto* g = dynamic_cast<GoogleAnalytics*>(n)) reporter = g;
     ASSERT_NE(reporter, nullptr);
-    // The layer's reference and the request's; the creator gave its own up.
-    EXPECT_EQ(reporter->refCount(), 2u);
+    // The layer's reference, the request's and, until the end of the frame, the pool's.
+    EXPECT_EQ(reporter->refCount(), 3u);
     ve::Director::instance().replace(bath);
-    ve::headless::frame();  // the answer (no endpoint) is delivered and the request destroyed
+    ve::headless::frame();  // the pool drains; the answer (no endpoint) is delivered and the request destroyed
     EXPECT_EQ(reporter->refCount(), 1u);
 }
 
