@@ -7,5 +7,5 @@
 inline void freshEngine() {
     ve::setLogSink(nullptr);
     ve::headless::resetEngine();
-    ve::Director::instance().setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+    ve::Director::instance().setDesignSize(768, 1024, ve::DesignFit::ExactFit);
 }

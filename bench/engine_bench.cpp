@@ -29,7 +29,7 @@ void BM_FrameWith1000Sprites(benchmark::State& state) {
         Sprite* s = Sprite::create(i % 2 ? "a.png" : "b.png");
         s->setPosition(float(i % 768), float((i * 7) % 1024));
         scene->addChild(s, i % 5);
-        if (i % 10 == 0) s->runAction(RepeatForever::create(Sequence::create({MoveBy::create(1, {10, 0}), MoveBy::create(1, {-10, 0})})));
+        if (i % 10 == 0) s->runAction(Endless::create(Sequence::create({MoveBy::create(1, {10, 0}), MoveBy::create(1, {-10, 0})})));
     }
     for (int i = 0; i < 10; ++i) {
         Ticker* t = Ticker::create();
@@ -47,7 +47,7 @@ BENCHMARK(BM_FrameWith1000Sprites);
 // A panel-like targeted handler at priority 0 that never claims.
 struct Watcher : Layer {
     void registerForTouches() override {
-        Director::instance().touchDispatcher().addHandler(this, 0, false);
+        Director::instance().touchRouter().addHandler(this, 0, false);
         registered_ = true;
     }
     bool onTouchBegan(Touch*) override { return false; }

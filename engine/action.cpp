@@ -13,23 +13,23 @@ namespace {
 constexpr double kEps = 1e-5;
 }  // namespace
 
-void FiniteTimeAction::startWithTarget(Node* t) {
-    Action::startWithTarget(t);
+void TimedAction::startOn(Node* t) {
+    Action::startOn(t);
     elapsed_ = 0;
 }
 
-void FiniteTimeAction::step(float dt) {
+void TimedAction::step(float dt) {
     elapsed_ += dt;
     float t = duration_ <= 0 ? 1.f : float(std::min(1.0, std::max(0.0, elapsed_ / duration_)));
     if (elapsed_ + kEps >= duration_) t = 1.f;
     update(t);
 }
 
-bool FiniteTimeAction::isDone() const { return elapsed_ + kEps >= duration_; }
+bool TimedAction::isDone() const { return elapsed_ + kEps >= duration_; }
 
 MoveTo* MoveTo::create(float d, Vec2 to) { return makeAutoreleased<MoveTo>(d, to); }
-void MoveTo::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void MoveTo::startOn(Node* t) {
+    TimedAction::startOn(t);
     from_ = t->getPosition();
 }
 void MoveTo::update(float t) {
@@ -37,8 +37,8 @@ void MoveTo::update(float t) {
 }
 
 MoveBy* MoveBy::create(float d, Vec2 delta) { return makeAutoreleased<MoveBy>(d, delta); }
-void MoveBy::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void MoveBy::startOn(Node* t) {
+    TimedAction::startOn(t);
     from_ = t->getPosition();
 }
 void MoveBy::update(float t) {
@@ -46,8 +46,8 @@ void MoveBy::update(float t) {
 }
 
 ScaleTo* ScaleTo::create(float d, float sx, float sy) { return makeAutoreleased<ScaleTo>(d, sx, sy); }
-void ScaleTo::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void ScaleTo::startOn(Node* t) {
+    TimedAction::startOn(t);
     fromX_ = t->getScaleX();
     fromY_ = t->getScaleY();
 }
@@ -58,8 +58,8 @@ void ScaleTo::update(float t) {
 }
 
 RotateTo* RotateTo::create(float d, float a) { return makeAutoreleased<RotateTo>(d, a); }
-void RotateTo::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void RotateTo::startOn(Node* t) {
+    TimedAction::startOn(t);
     start_ = t->getRotation();
     start_ = start_ > 0 ? std::fmod(start_, 360.f) : std::fmod(start_, -360.f);
     diff_ = dst_ - start_;
@@ -71,8 +71,8 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float d, float a) { return makeAutoreleased<RotateBy>(d, a); }
-void RotateBy::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void RotateBy::startOn(Node* t) {
+    TimedAction::startOn(t);
     start_ = t->getRotation();
 }
 void RotateBy::update(float t) {
@@ -80,22 +80,22 @@ void RotateBy::update(float t) {
 }
 
 FadeTo* FadeTo::create(float d, uint8_t o) { return makeAutoreleased<FadeTo>(d, o); }
-void FadeTo::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void FadeTo::startOn(Node* t) {
+    TimedAction::startOn(t);
     from_ = t->getOpacity();
 }
 void FadeTo::update(float t) {
     if (target_) target_->setOpacity(uint8_t(std::lround(from_ + (float(to_) - from_) * t)));
 }
 
-DelayTime* DelayTime::create(float d) { return makeAutoreleased<DelayTime>(d); }
+Delay* Delay::create(float d) { return makeAutoreleased<Delay>(d); }
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return makeAutoreleased<CallFunc>(std::move(fn)); }
-void CallFunc::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+Call* Call::create(std::function<void()> fn) { return makeAutoreleased<Call>(std::move(fn)); }
+void Call::startOn(Node* t) {
+    TimedAction::startOn(t);
     called_ = false;
 }
-void CallFunc::update(float) {
+void Call::update(float) {
     if (called_) return;
     called_ = true;
     if (fn_) fn_();
@@ -107,13 +107,13 @@ Hide* Hide::create() { return makeAutoreleased<Hide>(); }
 void Hide::update(float) { if (target_) target_->setVisible(false); }
 
 Animation* Animation::create(float d) { return makeAutoreleased<Animation>(d); }
-void Animation::addFrameWithFileName(const char* file) { addFrame(TextureCache::instance().load(file)); }
+void Animation::addFrameFile(const char* file) { addFrame(TextureCache::instance().load(file)); }
 void Animation::addFrame(Texture* tex) { if (tex) frames_.emplace_back(tex); }
 
 Animate* Animate::create(Animation* a) { return makeAutoreleased<Animate>(a); }
-Animate::Animate(Animation* a) : FiniteTimeAction(a ? a->delayPerFrame() * float(a->frames().size()) : 0), animation_(a) {}
-void Animate::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+Animate::Animate(Animation* a) : TimedAction(a ? a->delayPerFrame() * float(a->frames().size()) : 0), animation_(a) {}
+void Animate::startOn(Node* t) {
+    TimedAction::startOn(t);
     shown_ = -1;
 }
 void Animate::update(float t) {
@@ -121,7 +121,7 @@ void Animate::update(float t) {
     if (!sprite || !animation_ || animation_->frames().empty()) return;
     int n = int(animation_->frames().size());
     // Frame i is due from i * delay; compare in elapsed time to avoid float drift at the edges.
-    // Containers (Sequence, Repeat, RepeatForever) drive their children through update(t) alone,
+    // Containers (Sequence, Repeat, Endless) drive their children through update(t) alone,
     // so the time also comes from t; a directly stepped Animate has its own elapsed time.
     double now = std::max(elapsed_, double(t) * duration_);
     int idx = t >= 1.f ? n - 1 : int(std::floor((now + kEps) / animation_->delayPerFrame()));
@@ -132,25 +132,25 @@ void Animate::update(float t) {
     }
 }
 
-Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> a) {
-    return create(std::vector<FiniteTimeAction*>(a));
+Sequence* Sequence::create(std::initializer_list<TimedAction*> a) {
+    return create(std::vector<TimedAction*>(a));
 }
-Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& a) { return makeAutoreleased<Sequence>(a); }
-Sequence::Sequence(const std::vector<FiniteTimeAction*>& a) : FiniteTimeAction(0) {
+Sequence* Sequence::create(const std::vector<TimedAction*>& a) { return makeAutoreleased<Sequence>(a); }
+Sequence::Sequence(const std::vector<TimedAction*>& a) : TimedAction(0) {
     for (auto* x : a)
         if (x) {
             actions_.emplace_back(x);
             duration_ += x->duration();
         }
 }
-void Sequence::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+void Sequence::startOn(Node* t) {
+    TimedAction::startOn(t);
     current_ = 0;
     currentStarted_ = false;
 }
 void Sequence::stop() {
     if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
-    FiniteTimeAction::stop();
+    TimedAction::stop();
 }
 void Sequence::update(float t) {
     // Walk the children by elapsed time: finish each one whose slot has passed, then drive the
@@ -159,9 +159,9 @@ void Sequence::update(float t) {
     double offset = 0;
     for (size_t i = 0; i < current_; ++i) offset += actions_[i]->duration();
     while (current_ < actions_.size() && target_) {
-        FiniteTimeAction* a = actions_[current_].get();
+        TimedAction* a = actions_[current_].get();
         if (!currentStarted_) {
-            a->startWithTarget(target_);
+            a->startOn(target_);
             currentStarted_ = true;
         }
         double local = now - offset;
@@ -178,23 +178,23 @@ void Sequence::update(float t) {
     }
 }
 
-Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> a) {
-    return makeAutoreleased<Spawn>(std::vector<FiniteTimeAction*>(a));
+Spawn* Spawn::create(std::initializer_list<TimedAction*> a) {
+    return makeAutoreleased<Spawn>(std::vector<TimedAction*>(a));
 }
-Spawn::Spawn(const std::vector<FiniteTimeAction*>& a) : FiniteTimeAction(0) {
+Spawn::Spawn(const std::vector<TimedAction*>& a) : TimedAction(0) {
     for (auto* x : a)
         if (x) {
             actions_.emplace_back(x);
             duration_ = std::max(duration_, x->duration());
         }
 }
-void Spawn::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
-    for (auto& a : actions_) a->startWithTarget(t);
+void Spawn::startOn(Node* t) {
+    TimedAction::startOn(t);
+    for (auto& a : actions_) a->startOn(t);
 }
 void Spawn::stop() {
     for (auto& a : actions_) a->stop();
-    FiniteTimeAction::stop();
+    TimedAction::stop();
 }
 void Spawn::update(float t) {
     double now = t >= 1.f ? duration_ : double(t) * duration_;
@@ -202,17 +202,17 @@ void Spawn::update(float t) {
         a->update(a->duration() <= 0 ? 1.f : float(std::min(1.0, now / a->duration())));
 }
 
-Repeat* Repeat::create(FiniteTimeAction* a, unsigned times) { return makeAutoreleased<Repeat>(a, times); }
-Repeat::Repeat(FiniteTimeAction* a, unsigned times)
-    : FiniteTimeAction(a ? a->duration() * float(times) : 0), inner_(a), times_(times) {}
-void Repeat::startWithTarget(Node* t) {
-    FiniteTimeAction::startWithTarget(t);
+Repeat* Repeat::create(TimedAction* a, unsigned times) { return makeAutoreleased<Repeat>(a, times); }
+Repeat::Repeat(TimedAction* a, unsigned times)
+    : TimedAction(a ? a->duration() * float(times) : 0), inner_(a), times_(times) {}
+void Repeat::startOn(Node* t) {
+    TimedAction::startOn(t);
     done_ = 0;
-    if (inner_ && times_) inner_->startWithTarget(t);
+    if (inner_ && times_) inner_->startOn(t);
 }
 void Repeat::stop() {
     if (inner_ && done_ < times_) inner_->stop();
-    FiniteTimeAction::stop();
+    TimedAction::stop();
 }
 void Repeat::update(float t) {
     if (!inner_ || !times_ || !target_) return;
@@ -224,7 +224,7 @@ void Repeat::update(float t) {
             inner_->update(1.f);
             inner_->stop();
             ++done_;
-            if (done_ < times_) inner_->startWithTarget(target_);
+            if (done_ < times_) inner_->startOn(target_);
             continue;
         }
         inner_->update(d > 0 ? float(local / d) : 1.f);
@@ -232,22 +232,22 @@ void Repeat::update(float t) {
     }
 }
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* a) { return makeAutoreleased<RepeatForever>(a); }
-void RepeatForever::startWithTarget(Node* t) {
-    Action::startWithTarget(t);
+Endless* Endless::create(TimedAction* a) { return makeAutoreleased<Endless>(a); }
+void Endless::startOn(Node* t) {
+    Action::startOn(t);
     elapsed_ = 0;
-    if (inner_) inner_->startWithTarget(t);
+    if (inner_) inner_->startOn(t);
 }
-void RepeatForever::stop() {
+void Endless::stop() {
     if (inner_) inner_->stop();
     Action::stop();
 }
-void RepeatForever::step(float dt) {
+void Endless::step(float dt) {
     if (!inner_ || !target_) return;
     double d = inner_->duration();
     if (d <= 0) {  // an instant body would spin forever within one frame; run it once a frame
         inner_->update(1.f);
-        inner_->startWithTarget(target_);
+        inner_->startOn(target_);
         return;
     }
     elapsed_ += dt;
@@ -256,7 +256,7 @@ void RepeatForever::step(float dt) {
         inner_->stop();
         elapsed_ -= d;
         if (elapsed_ < 0) elapsed_ = 0;
-        inner_->startWithTarget(target_);
+        inner_->startOn(target_);
     }
     inner_->update(float(elapsed_ / d));
 }
@@ -270,10 +270,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e->target = target;
     e->paused = paused;
     entries_.push_back(std::move(e));
-    action->startWithTarget(target);
+    action->startOn(target);
 }
 
-void ActionManager::removeAllActionsFromTarget(Node* target) {
+void ActionManager::removeActionsOf(Node* target) {
     for (auto& e : entries_)
         if (e->target == target && !e->dead) {
             e->dead = true;
@@ -291,7 +291,7 @@ void ActionManager::removeAction(Action* a) {
     compact();
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
+void ActionManager::removeActionWithTag(int tag, Node* target) {
     for (auto& e : entries_)
         if (e->target == target && !e->dead && e->action->tag() == tag) {
             e->dead = true;
@@ -301,21 +301,21 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     compact();
 }
 
-Action* ActionManager::getActionByTag(int tag, Node* target) const {
+Action* ActionManager::actionByTag(int tag, Node* target) const {
     for (auto& e : entries_)
         if (e->target == target && !e->dead && e->action->tag() == tag) return e->action.get();
     return nullptr;
 }
 
-unsigned ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+unsigned ActionManager::runningActionsOn(Node* target) const {
     return unsigned(std::count_if(entries_.begin(), entries_.end(),
                                   [&](auto& e) { return e->target == target && !e->dead; }));
 }
 
-void ActionManager::pauseTarget(Node* target) {
+void ActionManager::pauseActionsOf(Node* target) {
     for (auto& e : entries_) if (e->target == target) e->paused = true;
 }
-void ActionManager::resumeTarget(Node* target) {
+void ActionManager::resumeActionsOf(Node* target) {
     for (auto& e : entries_) if (e->target == target) e->paused = false;
 }
 

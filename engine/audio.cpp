@@ -13,46 +13,46 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> b) {
     backend_ = b ? std::move(b) : std::make_unique<NullAudioBackend>();
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+void AudioEngine::playMusic(const std::string& file, bool loop) {
     music_ = file;
     playing_ = true;
     paused_ = false;
     ++musicStarts_;
     backend_->playMusic(file, loop);
 }
-void AudioEngine::pauseBackgroundMusic() {
+void AudioEngine::pauseMusic() {
     if (playing_) paused_ = true;
     backend_->pauseMusic();
 }
-void AudioEngine::resumeBackgroundMusic() {
+void AudioEngine::resumeMusic() {
     paused_ = false;
     backend_->resumeMusic();
 }
-void AudioEngine::stopBackgroundMusic() {
+void AudioEngine::stopMusic() {
     playing_ = false;
     paused_ = false;
     backend_->stopMusic();
 }
-void AudioEngine::setBackgroundMusicVolume(float v) {
+void AudioEngine::setMusicVolume(float v) {
     musicVolume_ = clampVolume(v);
     backend_->setMusicVolume(musicVolume_);
 }
-unsigned AudioEngine::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
-void AudioEngine::pauseAllEffects() {
+unsigned AudioEngine::playSound(const std::string& file, bool loop) { return backend_->playSound(file, loop); }
+void AudioEngine::pauseSounds() {
     effectsPaused_ = true;
-    backend_->pauseAllEffects();
+    backend_->pauseSounds();
 }
-void AudioEngine::resumeAllEffects() {
+void AudioEngine::resumeSounds() {
     effectsPaused_ = false;
-    backend_->resumeAllEffects();
+    backend_->resumeSounds();
 }
-void AudioEngine::stopAllEffects() {
+void AudioEngine::stopSounds() {
     ++effectsStops_;
-    backend_->stopAllEffects();
+    backend_->stopSounds();
 }
-void AudioEngine::setEffectsVolume(float v) {
+void AudioEngine::setSoundVolume(float v) {
     effectsVolume_ = clampVolume(v);
-    backend_->setEffectsVolume(effectsVolume_);
+    backend_->setSoundVolume(effectsVolume_);
 }
 
 void AudioEngine::reset() {

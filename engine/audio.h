@@ -15,11 +15,11 @@ public:
     virtual void resumeMusic() = 0;
     virtual void stopMusic() = 0;
     virtual void setMusicVolume(float v01) = 0;
-    virtual unsigned playEffect(const std::string& file, bool loop) = 0;
-    virtual void pauseAllEffects() = 0;
-    virtual void resumeAllEffects() = 0;
-    virtual void stopAllEffects() = 0;
-    virtual void setEffectsVolume(float v01) = 0;
+    virtual unsigned playSound(const std::string& file, bool loop) = 0;
+    virtual void pauseSounds() = 0;
+    virtual void resumeSounds() = 0;
+    virtual void stopSounds() = 0;
+    virtual void setSoundVolume(float v01) = 0;
 };
 
 // Does nothing audible; the AudioEngine front keeps the state that the dump shows.
@@ -30,11 +30,11 @@ public:
     void resumeMusic() override {}
     void stopMusic() override {}
     void setMusicVolume(float) override {}
-    unsigned playEffect(const std::string&, bool) override { return 0; }
-    void pauseAllEffects() override {}
-    void resumeAllEffects() override {}
-    void stopAllEffects() override {}
-    void setEffectsVolume(float) override {}
+    unsigned playSound(const std::string&, bool) override { return 0; }
+    void pauseSounds() override {}
+    void resumeSounds() override {}
+    void stopSounds() override {}
+    void setSoundVolume(float) override {}
 };
 
 class AudioEngine {
@@ -43,23 +43,23 @@ public:
     void setBackend(std::unique_ptr<AudioBackend> b);
     AudioBackend& backend() { return *backend_; }
 
-    void playBackgroundMusic(const std::string& file, bool loop);
-    void pauseBackgroundMusic();
-    void resumeBackgroundMusic();
-    void stopBackgroundMusic();
-    void setBackgroundMusicVolume(float v);
-    float getBackgroundMusicVolume() const { return musicVolume_; }
-    unsigned playEffect(const std::string& file, bool loop = false);
-    void pauseAllEffects();
-    void resumeAllEffects();
-    void stopAllEffects();
-    void setEffectsVolume(float v);
-    float getEffectsVolume() const { return effectsVolume_; }
+    void playMusic(const std::string& file, bool loop);
+    void pauseMusic();
+    void resumeMusic();
+    void stopMusic();
+    void setMusicVolume(float v);
+    float musicVolume() const { return musicVolume_; }
+    unsigned playSound(const std::string& file, bool loop = false);
+    void pauseSounds();
+    void resumeSounds();
+    void stopSounds();
+    void setSoundVolume(float v);
+    float soundVolume() const { return effectsVolume_; }
 
     const std::string& music() const { return music_; }
     bool isMusicPlaying() const { return playing_ && !paused_; }
     bool isMusicPaused() const { return paused_; }
-    bool areEffectsPaused() const { return effectsPaused_; }
+    bool soundsPaused() const { return effectsPaused_; }
     unsigned musicStarts() const { return musicStarts_; }
     unsigned effectsStopped() const { return effectsStops_; }
     static float clampVolume(float v) { return v < 0 ? 0.f : (v > 1 ? 1.f : v); }

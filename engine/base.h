@@ -42,21 +42,21 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-struct Color3B {
+struct Rgb {
     uint8_t r = 255, g = 255, b = 255;
-    constexpr Color3B() = default;
-    constexpr Color3B(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
-    constexpr bool operator==(const Color3B&) const = default;
+    constexpr Rgb() = default;
+    constexpr Rgb(uint8_t r_, uint8_t g_, uint8_t b_) : r(r_), g(g_), b(b_) {}
+    constexpr bool operator==(const Rgb&) const = default;
 };
 
-struct Color4B {
+struct Rgba {
     uint8_t r = 0, g = 0, b = 0, a = 0;
-    constexpr Color4B() = default;
-    constexpr Color4B(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
-    constexpr bool operator==(const Color4B&) const = default;
+    constexpr Rgba() = default;
+    constexpr Rgba(uint8_t r_, uint8_t g_, uint8_t b_, uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr bool operator==(const Rgba&) const = default;
 };
 
-struct Color4F {
+struct RgbaF {
     float r = 0, g = 0, b = 0, a = 0;
 };
 

@@ -10,7 +10,7 @@ Director& Director::instance() {
     return *d;
 }
 
-void Director::setDesignSize(float w, float h, ResolutionPolicy) { designSize_ = {w, h}; }
+void Director::setDesignSize(float w, float h, DesignFit) { designSize_ = {w, h}; }
 
 Vec2 Director::viewToScene(Vec2 view) const {
     Size win = windowSize();

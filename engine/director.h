@@ -21,7 +21,7 @@ class Scene;
 class Layer;
 class RenderQueue;
 
-enum class ResolutionPolicy { ExactFit };
+enum class DesignFit { ExactFit };
 
 // What draws a frame. The headless null renderer only counts; the GLES2 renderer draws.
 class Renderer {
@@ -45,7 +45,7 @@ public:
     // --- resolution ---------------------------------------------------------------------------
     void setFrameSize(Size s) { frameSize_ = s; }
     Size getFrameSize() const { return frameSize_; }
-    void setDesignSize(float w, float h, ResolutionPolicy p);
+    void setDesignSize(float w, float h, DesignFit p);
     // Under exact fit the window size is always the design size.
     Size windowSize() const { return designSize_.width > 0 ? designSize_ : frameSize_; }
     // View coordinates (pixels of the surface, y down) to scene coordinates (design units, y up).
@@ -90,7 +90,7 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actionManager() { return actions_; }
-    TouchDispatcher& touchDispatcher() { return touches_; }
+    TouchRouter& touchRouter() { return touches_; }
 
     void setRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
@@ -118,7 +118,7 @@ private:
     unsigned graphicsStateResets_ = 0;
     Scheduler scheduler_;
     ActionManager actions_;
-    TouchDispatcher touches_;
+    TouchRouter touches_;
     Renderer* renderer_ = nullptr;
     FrameStats stats_;
     std::map<const void*, std::function<void()>> hooks_;

@@ -42,7 +42,7 @@ const char* urlProblem(const std::string& url) {
 void HttpClient::send(HttpRequest* req) {
     if (!req) return;
     unsigned long id = nextId_++;
-    sent_.push_back({req->getUrl(), req->getRequestType() == HttpRequest::Type::GET ? "GET" : "POST", req->getTag()});
+    sent_.push_back({req->getUrl(), req->method() == HttpRequest::Type::GET ? "GET" : "POST", req->getTag()});
     waiting_.emplace_back(id, RefPtr<HttpRequest>(req));
     Director::instance().addFrameHook(this, [this] { dispatchResponses(); });
     std::lock_guard<std::mutex> g(m_);
@@ -54,7 +54,7 @@ void HttpClient::send(HttpRequest* req) {
         done_.push_back({id, TransportResult{0, false, "no HTTP transport", {}}});
         return;
     }
-    queue_.push_back({id, req->getUrl(), req->getRequestType()});
+    queue_.push_back({id, req->getUrl(), req->method()});
     if (!thread_.joinable()) thread_ = std::thread([this] { worker(); });
     cv_.notify_one();
 }

@@ -27,12 +27,12 @@ public:
     static HttpRequest* create();
     void setUrl(std::string u) { url_ = std::move(u); }
     const std::string& getUrl() const { return url_; }
-    void setRequestType(Type t) { type_ = t; }
-    Type getRequestType() const { return type_; }
+    void setMethod(Type t) { type_ = t; }
+    Type method() const { return type_; }
     void setTag(std::string t) { tag_ = std::move(t); }
     const std::string& getTag() const { return tag_; }
     // The target is retained by the request until the request is destroyed.
-    void setResponseCallback(Ref* target, Callback cb) { target_ = target; cb_ = std::move(cb); }
+    void setCallback(Ref* target, Callback cb) { target_ = target; cb_ = std::move(cb); }
     Ref* getTarget() const { return target_.get(); }
     const Callback& callback() const { return cb_; }
 
@@ -48,11 +48,11 @@ class HttpResponse : public Ref {
 public:
     VE_CREATABLE
     explicit HttpResponse(HttpRequest* r) : request_(r) {}
-    HttpRequest* getHttpRequest() const { return request_.get(); }
-    long getResponseCode() const { return code_; }
+    HttpRequest* request() const { return request_.get(); }
+    long statusCode() const { return code_; }
     bool succeeded() const { return succeed_; }
     const std::string& errorText() const { return error_; }
-    const std::vector<char>& getResponseData() const { return body_; }
+    const std::vector<char>& body() const { return body_; }
 
     long code_ = 0;
     bool succeed_ = false;

@@ -29,13 +29,13 @@ void Layer::setTouchInput(bool on) {
 }
 
 void Layer::registerForTouches() {
-    Director::instance().touchDispatcher().addAllTouchesHandler(this, 0);
+    Director::instance().touchRouter().addAllTouchesHandler(this, 0);
     registered_ = true;
 }
 
 void Layer::unregisterForTouches() {
     if (!registered_) return;
-    auto& d = Director::instance().touchDispatcher();
+    auto& d = Director::instance().touchRouter();
     d.removeHandler(static_cast<AllTouchesHandler*>(this));
     d.removeHandler(static_cast<TouchHandler*>(this));
     registered_ = false;
@@ -52,17 +52,17 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-ColorLayer* ColorLayer::create(Color4B c) {
+ColorLayer* ColorLayer::create(Rgba c) {
     return makeInitialized<ColorLayer>([&](ColorLayer& l) { return l.initColor(c); });
 }
-ColorLayer* ColorLayer::create(Color4B c, float w, float h) {
+ColorLayer* ColorLayer::create(Rgba c, float w, float h) {
     return makeInitialized<ColorLayer>([&](ColorLayer& l) { return l.initColor(c, w, h); });
 }
-bool ColorLayer::initColor(Color4B c) {
+bool ColorLayer::initColor(Rgba c) {
     Size s = Director::instance().windowSize();
     return initColor(c, s.width, s.height);
 }
-bool ColorLayer::initColor(Color4B c, float w, float h) {
+bool ColorLayer::initColor(Rgba c, float w, float h) {
     color_ = {c.r, c.g, c.b};
     opacity_ = c.a;
     contentSize_ = {w, h};

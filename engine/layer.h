@@ -59,11 +59,11 @@ protected:
 class ColorLayer : public Layer {
 public:
     VE_CREATABLE
-    static ColorLayer* create(Color4B c);
-    static ColorLayer* create(Color4B c, float w, float h);
+    static ColorLayer* create(Rgba c);
+    static ColorLayer* create(Rgba c, float w, float h);
     const char* typeName() const override { return "ColorLayer"; }
-    bool initColor(Color4B c);
-    bool initColor(Color4B c, float w, float h);
+    bool initColor(Rgba c);
+    bool initColor(Rgba c, float w, float h);
     void draw(RenderQueue& q, const Affine& world) override;
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }

@@ -56,31 +56,31 @@ void replaceImage(Node* self, Node*& slot, Node* img, int z) {
 void ImageItem::setNormalImage(Node* n) {
     replaceImage(this, normal_, n, 0);
     if (normal_) setContentSize(normal_->getContentSize());
-    updateImagesVisibility();
+    showImagesForState();
 }
 void ImageItem::setSelectedImage(Node* n) {
     replaceImage(this, selected_img_, n, 0);
-    updateImagesVisibility();
+    showImagesForState();
 }
 void ImageItem::setDisabledImage(Node* n) {
     replaceImage(this, disabled_, n, 0);
-    updateImagesVisibility();
+    showImagesForState();
 }
 
 void ImageItem::selected() {
     MenuItem::selected();
-    updateImagesVisibility();
+    showImagesForState();
 }
 void ImageItem::unselected() {
     MenuItem::unselected();
-    updateImagesVisibility();
+    showImagesForState();
 }
 void ImageItem::setEnabled(bool e) {
     MenuItem::setEnabled(e);
-    updateImagesVisibility();
+    showImagesForState();
 }
 
-void ImageItem::updateImagesVisibility() {
+void ImageItem::showImagesForState() {
     Node* show = normal_;
     if (!enabled_ && disabled_) show = disabled_;
     else if (enabled_ && selected_ && selected_img_) show = selected_img_;
@@ -133,7 +133,7 @@ std::vector<MenuItem*> Menu::items() const {
 }
 
 void Menu::registerForTouches() {
-    Director::instance().touchDispatcher().addHandler(this, TouchDispatcher::kMenuPriority, true);
+    Director::instance().touchRouter().addHandler(this, TouchRouter::kMenuPriority, true);
     registered_ = true;
 }
 
@@ -143,7 +143,7 @@ MenuItem* Menu::itemAt(Vec2 world) const {
     for (Node* c : getChildren()) {
         auto* item = dynamic_cast<MenuItem*>(c);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->convertToNodeSpace(world);
+        Vec2 local = item->worldToLocal(world);
         Size sz = item->getContentSize();
         if (Rect(0, 0, sz.width, sz.height).containsPoint(local)) return item;
     }

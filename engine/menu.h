@@ -60,7 +60,7 @@ public:
 
 private:
     explicit ImageItem(Callback cb) : MenuItem(std::move(cb)) {}
-    void updateImagesVisibility();
+    void showImagesForState();
     Node *normal_ = nullptr, *selected_img_ = nullptr, *disabled_ = nullptr;
 };
 

@@ -18,7 +18,7 @@ Node* Node::create() { return makeAutoreleased<Node>(); }
 
 Node::~Node() {
     // A node may die with timers or actions still registered (never cleaned up); drop them.
-    Director::instance().actionManager().removeAllActionsFromTarget(this);
+    Director::instance().actionManager().removeActionsOf(this);
     Director::instance().scheduler().unscheduleAllForTarget(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
@@ -26,8 +26,8 @@ Node::~Node() {
     }
 }
 
-Affine Node::nodeToParentTransform() const {
-    Vec2 ap = getAnchorPointInPoints();
+Affine Node::toParentTransform() const {
+    Vec2 ap = anchorInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos = pos + ap;  // the position names the bottom-left corner
     double r = rotation_ * kPi / 180.0;
@@ -43,18 +43,18 @@ Affine Node::nodeToParentTransform() const {
     return t;
 }
 
-Affine Node::nodeToWorldTransform() const {
-    Affine t = nodeToParentTransform();
-    for (Node* p = parent_; p; p = p->parent_) t = p->nodeToParentTransform().concat(t);
+Affine Node::toWorldTransform() const {
+    Affine t = toParentTransform();
+    for (Node* p = parent_; p; p = p->parent_) t = p->toParentTransform().concat(t);
     return t;
 }
 
 Rect Node::boundingBox() const {
-    return nodeToParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    return toParentTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 Rect Node::worldBoundingBox() const {
-    return nodeToWorldTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    return toWorldTransform().applyRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : -1); }
@@ -85,8 +85,8 @@ void Node::removeChild(Node* child, bool doCleanup) {
     child->release();
 }
 
-void Node::removeChildByTag(int tag, bool doCleanup) {
-    if (Node* c = getChildByTag(tag)) removeChild(c, doCleanup);
+void Node::removeChildWithTag(int tag, bool doCleanup) {
+    if (Node* c = childByTag(tag)) removeChild(c, doCleanup);
 }
 
 void Node::removeAllChildren(bool doCleanup) {
@@ -111,7 +111,7 @@ void Node::reorderChild(Node* child, int z) {
     childrenDirty_ = true;
 }
 
-Node* Node::getChildByTag(int tag) const {
+Node* Node::childByTag(int tag) const {
     for (Node* c : children_)
         if (c->tag_ == tag) return c;
     return nullptr;
@@ -141,8 +141,8 @@ void Node::onEnter() {
     std::vector<RefPtr<Node>> kids(getChildren().begin(), getChildren().end());
     for (auto& c : kids)
         if (c->parent_ == this) c->onEnter();
-    Director::instance().scheduler().resumeTarget(this);
-    Director::instance().actionManager().resumeTarget(this);
+    Director::instance().scheduler().resumeActionsOf(this);
+    Director::instance().actionManager().resumeActionsOf(this);
 }
 
 void Node::onEntered() {
@@ -152,8 +152,8 @@ void Node::onEntered() {
 }
 
 void Node::onExit() {
-    Director::instance().scheduler().pauseTarget(this);
-    Director::instance().actionManager().pauseTarget(this);
+    Director::instance().scheduler().pauseActionsOf(this);
+    Director::instance().actionManager().pauseActionsOf(this);
     running_ = false;
     std::vector<RefPtr<Node>> kids(getChildren().begin(), getChildren().end());
     for (auto& c : kids)
@@ -162,7 +162,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    unscheduleAllSelectors();
+    unscheduleAll();
     for (Node* c : children_) c->cleanup();
 }
 
@@ -172,14 +172,14 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() { Director::instance().actionManager().removeActionsOf(this); }
 void Node::stopAction(Action* a) { Director::instance().actionManager().removeAction(a); }
-void Node::stopActionByTag(int tag) { Director::instance().actionManager().removeActionByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const {
-    return Director::instance().actionManager().getActionByTag(tag, const_cast<Node*>(this));
+void Node::stopActionWithTag(int tag) { Director::instance().actionManager().removeActionWithTag(tag, this); }
+Action* Node::actionByTag(int tag) const {
+    return Director::instance().actionManager().actionByTag(tag, const_cast<Node*>(this));
 }
-unsigned Node::numberOfRunningActions() const {
-    return Director::instance().actionManager().numberOfRunningActionsInTarget(const_cast<Node*>(this));
+unsigned Node::runningActionCount() const {
+    return Director::instance().actionManager().runningActionsOn(const_cast<Node*>(this));
 }
 
 void Node::scheduleKeyed(const SelectorKey& key, Scheduler::Callback cb, float interval, unsigned repeat,
@@ -190,15 +190,15 @@ void Node::unscheduleKeyed(const SelectorKey& key) { Director::instance().schedu
 bool Node::isScheduledKeyed(const SelectorKey& key) const {
     return Director::instance().scheduler().isScheduled(const_cast<Node*>(this), key);
 }
-void Node::scheduleUpdate(int priority) {
-    Director::instance().scheduler().scheduleUpdate(this, [this](float dt) { update(dt); }, priority, !running_);
+void Node::scheduleEveryFrame(int priority) {
+    Director::instance().scheduler().scheduleEveryFrame(this, [this](float dt) { update(dt); }, priority, !running_);
 }
-void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
-void Node::unscheduleAllSelectors() { Director::instance().scheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleEveryFrame() { Director::instance().scheduler().unscheduleEveryFrame(this); }
+void Node::unscheduleAll() { Director::instance().scheduler().unscheduleAllForTarget(this); }
 
 void Node::visit(RenderQueue& q, const Affine& parentToWorld) {
     if (!visible_) return;
-    Affine world = parentToWorld.concat(nodeToParentTransform());
+    Affine world = parentToWorld.concat(toParentTransform());
     const auto& kids = getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(q, world);

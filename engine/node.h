@@ -33,9 +33,9 @@ public:
     void setPositionY(float y) { position_.y = y; }
     void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 getAnchorPoint() const { return anchor_; }
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
-    void ignoreAnchorPointForPosition(bool v) { ignoreAnchor_ = v; }
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    Vec2 anchorInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    void setPositionFromCorner(bool v) { ignoreAnchor_ = v; }
+    bool positionFromCorner() const { return ignoreAnchor_; }
     virtual void setContentSize(Size s) { contentSize_ = s; }
     Size getContentSize() const { return contentSize_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
@@ -51,21 +51,21 @@ public:
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
     int getZOrder() const { return z_; }
-    unsigned long orderOfArrival() const { return arrival_; }
+    unsigned long arrivalOrder() const { return arrival_; }
 
-    Affine nodeToParentTransform() const;
-    Affine nodeToWorldTransform() const;
-    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
-    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
-    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    Affine toParentTransform() const;
+    Affine toWorldTransform() const;
+    Affine fromWorldTransform() const { return toWorldTransform().inverse(); }
+    Vec2 worldToLocal(Vec2 world) const { return fromWorldTransform().apply(world); }
+    Vec2 localToWorld(Vec2 local) const { return toWorldTransform().apply(local); }
     // The content rectangle in the parent's space (axis-aligned box of the transformed rect).
     Rect boundingBox() const;
     // The same box in world space.
     Rect worldBoundingBox() const;
 
     // --- colour (not cascaded) ---------------------------------------------------------------
-    virtual void setColor(Color3B c) { color_ = c; }
-    Color3B getColor() const { return color_; }
+    virtual void setColor(Rgb c) { color_ = c; }
+    Rgb getColor() const { return color_; }
     virtual void setOpacity(uint8_t o) { opacity_ = o; }
     uint8_t getOpacity() const { return opacity_; }
 
@@ -74,11 +74,11 @@ public:
     void addChild(Node* child, int z);
     virtual void addChild(Node* child, int z, int tag);
     void removeChild(Node* child, bool cleanup = true);
-    void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildWithTag(int tag, bool cleanup = true);
     void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
     void reorderChild(Node* child, int z);
-    Node* getChildByTag(int tag) const;
+    Node* childByTag(int tag) const;
     // Children sorted by (z, order of arrival).
     const std::vector<Node*>& getChildren() const;
     Node* getParent() const { return parent_; }
@@ -94,9 +94,9 @@ public:
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
-    void stopActionByTag(int tag);
-    Action* getActionByTag(int tag) const;
-    unsigned numberOfRunningActions() const;
+    void stopActionWithTag(int tag);
+    Action* actionByTag(int tag) const;
+    unsigned runningActionCount() const;
 
     // --- timers ----------------------------------------------------------------------------------
     template <class T>
@@ -116,9 +116,9 @@ public:
     void unscheduleKeyed(const SelectorKey& key);
     bool isScheduledKeyed(const SelectorKey& key) const;
     // Calls update(dt) every frame while the node is running.
-    void scheduleUpdate(int priority = 0);
-    void unscheduleUpdate();
-    void unscheduleAllSelectors();
+    void scheduleEveryFrame(int priority = 0);
+    void unscheduleEveryFrame();
+    void unscheduleAll();
     virtual void update(float) {}
 
     // --- drawing -------------------------------------------------------------------------------
@@ -137,7 +137,7 @@ protected:
     bool visible_ = true, ignoreAnchor_ = false, running_ = false;
     int tag_ = -1, z_ = 0;
     unsigned long arrival_ = 0;
-    Color3B color_;
+    Rgb color_;
     uint8_t opacity_ = 255;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;

@@ -4,26 +4,26 @@
 
 namespace ve {
 
-NotificationCenter& NotificationCenter::instance() {
-    static NotificationCenter* c = new NotificationCenter();
+NoticeBoard& NoticeBoard::instance() {
+    static NoticeBoard* c = new NoticeBoard();
     return *c;
 }
 
-void NotificationCenter::addObserver(const void* who, const std::string& name, std::function<void(Ref*)> fn) {
+void NoticeBoard::subscribe(const void* who, const std::string& name, std::function<void(Ref*)> fn) {
     for (auto& o : observers_)
         if (o.who == who && o.name == name) return;
     observers_.push_back({who, name, std::move(fn)});
 }
 
-void NotificationCenter::removeObserver(const void* who, const std::string& name) {
+void NoticeBoard::unsubscribe(const void* who, const std::string& name) {
     std::erase_if(observers_, [&](auto& o) { return o.who == who && o.name == name; });
 }
 
-void NotificationCenter::removeAllObservers(const void* who) {
+void NoticeBoard::unsubscribeAll(const void* who) {
     std::erase_if(observers_, [&](auto& o) { return o.who == who; });
 }
 
-void NotificationCenter::postNotification(const std::string& name, Ref* object) {
+void NoticeBoard::post(const std::string& name, Ref* object) {
     posted_.push_back(name);
     auto copy = observers_;  // observers may remove themselves
     for (auto& o : copy)

@@ -8,13 +8,13 @@ namespace ve {
 
 class Ref;
 
-class NotificationCenter {
+class NoticeBoard {
 public:
-    static NotificationCenter& instance();
-    void addObserver(const void* observer, const std::string& name, std::function<void(Ref*)> fn);
-    void removeObserver(const void* observer, const std::string& name);
-    void removeAllObservers(const void* observer);
-    void postNotification(const std::string& name, Ref* object = nullptr);
+    static NoticeBoard& instance();
+    void subscribe(const void* observer, const std::string& name, std::function<void(Ref*)> fn);
+    void unsubscribe(const void* observer, const std::string& name);
+    void unsubscribeAll(const void* observer);
+    void post(const std::string& name, Ref* object = nullptr);
     // Every name posted since the last clear, in order (tests and the dump read it).
     const std::vector<std::string>& posted() const { return posted_; }
     void clear() { observers_.clear(); posted_.clear(); }

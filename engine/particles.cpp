@@ -10,8 +10,8 @@ namespace ve {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
-constexpr Color4F kStartColor{0.12f, 0.25f, 0.76f, 1.0f};
-constexpr Color4F kEndColor{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr RgbaF kStartColor{0.12f, 0.25f, 0.76f, 1.0f};
+constexpr RgbaF kEndColor{0.0f, 0.0f, 0.0f, 1.0f};
 
 uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -36,14 +36,14 @@ void ParticleSystem::setTotalParticles(unsigned n) {
     particles_.reserve(n);
 }
 
-void ParticleSystem::resetSystem() {
+void ParticleSystem::restartEmitting() {
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
 }
 
-float ParticleSystem::random11() {
+float ParticleSystem::randomSigned() {
     // xorshift32: cheap, and the same seed always gives the same shower.
     uint32_t x = rng_;
     x ^= x << 13;
@@ -57,17 +57,17 @@ void ParticleSystem::emitOne() {
     // Particles are simulated in world units: the emitter's world scale at birth is folded into
     // every length the preset gives in node units, so a particle keeps its look and path after the
     // emitter moves or rescales.
-    Affine w = nodeToWorldTransform();
+    Affine w = toWorldTransform();
     float scale = std::sqrt(std::fabs(w.a * w.d - w.b * w.c));
     Vec2 origin = w.apply({0, 0});
 
     Particle p;
-    p.timeToLive = std::max(0.0f, kLife + kLifeVar * random11());
+    p.timeToLive = std::max(0.0f, kLife + kLifeVar * randomSigned());
     p.startPos = origin;
     p.pos = origin;  // position variance is 0
 
-    float angle = (kAngle + kAngleVar * random11()) * kDegToRad;
-    float speed = kSpeed + kSpeedVar * random11();
+    float angle = (kAngle + kAngleVar * randomSigned()) * kDegToRad;
+    float speed = kSpeed + kSpeedVar * randomSigned();
     p.dir = Vec2(std::cos(angle), std::sin(angle)) * (speed * scale);
     p.radialAccel = kRadialAccel * scale;
     p.tangentialAccel = kTangentialAccel * scale;
@@ -76,7 +76,7 @@ void ParticleSystem::emitOne() {
     float life = p.timeToLive > 0 ? p.timeToLive : 1.0f;
     p.deltaColor = {(kEndColor.r - kStartColor.r) / life, (kEndColor.g - kStartColor.g) / life,
                     (kEndColor.b - kStartColor.b) / life, (kEndColor.a - kStartColor.a) / life};
-    p.size = std::max(0.0f, kStartSize + kStartSizeVar * random11()) * scale;
+    p.size = std::max(0.0f, kStartSize + kStartSizeVar * randomSigned()) * scale;
     p.deltaSize = 0;  // end size equals start size
     p.rotation = 0;
     p.deltaRotation = 0;
@@ -127,18 +127,18 @@ void ParticleSystem::update(float dt) {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
-    scheduleUpdate(1);
+    scheduleEveryFrame(1);
 }
 
 void ParticleSystem::onExit() {
-    unscheduleUpdate();
+    unscheduleEveryFrame();
     Node::onExit();
 }
 
 void ParticleSystem::draw(RenderQueue& q, const Affine&) {
     // Positions are already in world space, so the node's own transform is not applied again.
     if (!texture_) return;
-    Rect uv(0, 0, float(texture_->pixelsWide()), float(texture_->pixelsHigh()));
+    Rect uv(0, 0, float(texture_->pixelWidth()), float(texture_->pixelHeight()));
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
         Quad quad;

@@ -30,8 +30,8 @@ public:
     BlendFunc getBlendFunc() const { return blend_; }
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     bool isActive() const { return active_; }
-    void stopSystem() { active_ = false; }
-    void resetSystem();
+    void stopEmitting() { active_ = false; }
+    void restartEmitting();
 
     // Deterministic: the same seed and the same frames give the same particles.
     void setSeed(uint32_t seed) { rng_ = seed ? seed : 1; }
@@ -41,7 +41,7 @@ public:
         Vec2 startPos;   // world position of the emitter at birth
         Vec2 dir;        // velocity, units per second
         float radialAccel, tangentialAccel;
-        Color4F color, deltaColor;
+        RgbaF color, deltaColor;
         float size, deltaSize;
         float rotation, deltaRotation;
         float timeToLive;
@@ -60,7 +60,7 @@ public:
 
 protected:
     explicit ParticleSystem(unsigned total);
-    float random11();  // uniform in [-1, 1]
+    float randomSigned();  // uniform in [-1, 1]
     void emitOne();
 
     unsigned total_;

@@ -15,7 +15,7 @@ struct Quad {
     Affine world;                  // maps (0..w, 0..h) quad space to world (design) space
     float w = 0, h = 0;
     Rect uv;                       // part of the texture, in texture pixels (origin top left)
-    Color4B color{255, 255, 255, 255};  // tint and opacity, multiplied into the picture
+    Rgba color{255, 255, 255, 255};  // tint and opacity, multiplied into the picture
     BlendFunc blend = BlendFunc::premultiplied();
     bool flipX = false, flipY = false;
     const Node* node = nullptr;

@@ -18,7 +18,7 @@ RenderTexture::RenderTexture(int w, int h) {
     h = std::max(1, h);
     texture_ = Texture::create("rendertexture", w, h);
     registry()[texture_.get()] = this;
-    sprite_ = Sprite::createWithTexture(texture_.get());
+    sprite_ = Sprite::createFromTexture(texture_.get());
     addChild(sprite_);
 }
 
@@ -67,7 +67,7 @@ void RenderTexture::visitNode(Node* node) {
 
     RenderQueue q;
     Node* parent = node->getParent();
-    node->visit(q, parent ? parent->nodeToWorldTransform() : Affine::identity());
+    node->visit(q, parent ? parent->toWorldTransform() : Affine::identity());
     for (const Quad& quad : q.quads()) {
         quads_.push_back(quad);
         if (quad.texture && std::none_of(keep_.begin(), keep_.end(), [&](const RefPtr<Texture>& t) { return t.get() == quad.texture; }))

@@ -52,7 +52,7 @@ public:
         std::string type, picture;
         Vec2 position;
         float scaleX = 1, scaleY = 1, rotation = 0;
-        Color3B color;
+        Rgb color;
         uint8_t opacity = 255;
         bool visible = true;
     };
@@ -61,7 +61,7 @@ public:
     const std::vector<Quad>& capturedQuads() const { return quads_; }
     bool isCaptured(const Node* n) const;
     bool hasClearColor() const { return cleared_; }
-    Color4F clearColor() const { return clearColor_; }
+    RgbaF clearColor() const { return clearColor_; }
     // Bumped by every clear() and end(): a backend re-renders when it changes.
     unsigned contentVersion() const { return version_; }
 
@@ -75,7 +75,7 @@ private:
     RefPtr<Texture> texture_;
     Sprite* sprite_ = nullptr;
     bool capturing_ = false, cleared_ = false;
-    Color4F clearColor_;
+    RgbaF clearColor_;
     unsigned version_ = 0;
     std::vector<Captured> captured_;
     std::vector<Quad> quads_;

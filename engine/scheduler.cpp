@@ -50,7 +50,7 @@ bool Scheduler::isScheduled(Ref* target, const SelectorKey& key) const {
                        [&](auto& t) { return !t->dead && t->target == target && t->key == key; });
 }
 
-void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int priority, bool paused) {
+void Scheduler::scheduleEveryFrame(Ref* target, std::function<void(float)> fn, int priority, bool paused) {
     for (auto& u : updates_)
         if (!u->dead && u->target == target) return;
     auto u = std::make_unique<Update>();
@@ -63,20 +63,20 @@ void Scheduler::scheduleUpdate(Ref* target, std::function<void(float)> fn, int p
     updates_.insert(pos, std::move(u));
 }
 
-void Scheduler::unscheduleUpdate(Ref* target) {
+void Scheduler::unscheduleEveryFrame(Ref* target) {
     for (auto& u : updates_)
         if (u->target == target) u->dead = true;
     compact();
 }
 
-void Scheduler::pauseTarget(Ref* target) {
+void Scheduler::pauseActionsOf(Ref* target) {
     for (auto& t : timers_)
         if (t->target == target) t->paused = true;
     for (auto& u : updates_)
         if (u->target == target) u->paused = true;
 }
 
-void Scheduler::resumeTarget(Ref* target) {
+void Scheduler::resumeActionsOf(Ref* target) {
     for (auto& t : timers_)
         if (t->target == target) t->paused = false;
     for (auto& u : updates_)

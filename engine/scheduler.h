@@ -37,11 +37,11 @@ public:
     bool isScheduled(Ref* target, const SelectorKey& key) const;
 
     // Per-frame `update(dt)` of a target; lower priority runs first.
-    void scheduleUpdate(Ref* target, std::function<void(float)> update, int priority, bool paused);
-    void unscheduleUpdate(Ref* target);
+    void scheduleEveryFrame(Ref* target, std::function<void(float)> update, int priority, bool paused);
+    void unscheduleEveryFrame(Ref* target);
 
-    void pauseTarget(Ref* target);
-    void resumeTarget(Ref* target);
+    void pauseActionsOf(Ref* target);
+    void resumeActionsOf(Ref* target);
 
     // Per-frame updates first, then timers. Actions are ticked by the ActionManager before this.
     void update(float dt);

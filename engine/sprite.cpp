@@ -9,10 +9,10 @@ Sprite::Sprite() { anchor_ = {0.5f, 0.5f}; }
 Sprite* Sprite::create() { return makeAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& file) {
-    return createWithTexture(TextureCache::instance().load(file));
+    return createFromTexture(TextureCache::instance().load(file));
 }
 
-Sprite* Sprite::createWithTexture(Texture* tex) {
+Sprite* Sprite::createFromTexture(Texture* tex) {
     Sprite* s = create();
     s->showPicture(tex);
     return s;

@@ -14,7 +14,7 @@ public:
     VE_CREATABLE
     static Sprite* create();
     static Sprite* create(const std::string& file);
-    static Sprite* createWithTexture(Texture* tex);
+    static Sprite* createFromTexture(Texture* tex);
     const char* typeName() const override { return "Sprite"; }
 
     void setTexture(Texture* tex);        // keeps the texture rectangle

@@ -17,14 +17,14 @@ std::string expand(const std::string& pattern, int n) {
     return pattern.substr(0, pos) + std::to_string(n) + pattern.substr(pos + 2);
 }
 
-bool parseColor(const std::string& s, Color4B& c) {
+bool parseColor(const std::string& s, Rgba& c) {
     if (s.size() != 7 && s.size() != 9) return false;
     if (s[0] != '#') return false;
     unsigned v[4] = {0, 0, 0, 255};
     for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
         if (std::sscanf(s.c_str() + 1 + 2 * i, "%2x", &v[i]) != 1) return false;
     }
-    c = Color4B(uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]));
+    c = Rgba(uint8_t(v[0]), uint8_t(v[1]), uint8_t(v[2]), uint8_t(v[3]));
     return true;
 }
 

@@ -21,7 +21,7 @@ struct StandInEntry {
     std::string name;
     int width = 64, height = 64;
     std::string shape = "roundrect";
-    Color4B color{200, 120, 160, 255};
+    Rgba color{200, 120, 160, 255};
     int rx = 0, ry = 0, rw = -1, rh = -1;  // rw < 0: whole picture
     std::string label;
 };

@@ -31,8 +31,8 @@ public:
     using DestroyListener = void (*)(Texture*);
     static void setDestroyListener(DestroyListener fn);
     const std::string& name() const { return name_; }
-    int pixelsWide() const { return w_; }
-    int pixelsHigh() const { return h_; }
+    int pixelWidth() const { return w_; }
+    int pixelHeight() const { return h_; }
     Size getContentSize() const { return Size(float(w_), float(h_)); }
     // True when the file was missing or unreadable and a stand-in is drawn instead.
     bool isStandIn() const { return standIn_; }

@@ -10,17 +10,17 @@ Vec2 Touch::getLocation() const { return Director::instance().viewToScene(view_)
 Vec2 Touch::getPreviousLocation() const { return Director::instance().viewToScene(prevView_); }
 Vec2 Touch::getStartLocation() const { return Director::instance().viewToScene(startView_); }
 
-void TouchDispatcher::addHandler(TouchHandler* d, int priority, bool swallows) {
+void TouchRouter::addHandler(TouchHandler* d, int priority, bool swallows) {
     Pending p{Pending::AddT, d, nullptr, priority, swallows};
     if (locked_) pending_.push_back(p); else apply(p);
 }
 
-void TouchDispatcher::addAllTouchesHandler(AllTouchesHandler* d, int priority) {
+void TouchRouter::addAllTouchesHandler(AllTouchesHandler* d, int priority) {
     Pending p{Pending::AddS, nullptr, d, priority, false};
     if (locked_) pending_.push_back(p); else apply(p);
 }
 
-void TouchDispatcher::removeHandler(TouchHandler* d) {
+void TouchRouter::removeHandler(TouchHandler* d) {
     Pending p{Pending::RemoveT, d, nullptr, 0, false};
     if (locked_) {
         pending_.push_back(p);
@@ -31,7 +31,7 @@ void TouchDispatcher::removeHandler(TouchHandler* d) {
     }
 }
 
-void TouchDispatcher::removeHandler(AllTouchesHandler* d) {
+void TouchRouter::removeHandler(AllTouchesHandler* d) {
     Pending p{Pending::RemoveS, nullptr, d, 0, false};
     if (locked_) {
         pending_.push_back(p);
@@ -41,7 +41,7 @@ void TouchDispatcher::removeHandler(AllTouchesHandler* d) {
     }
 }
 
-void TouchDispatcher::removeAllHandlers() {
+void TouchRouter::removeAllHandlers() {
     if (locked_) {
         for (auto& h : targeted_) pending_.push_back({Pending::RemoveT, h.d, nullptr, 0, false}), h.d = nullptr;
         for (auto& h : standard_) pending_.push_back({Pending::RemoveS, nullptr, h.d, 0, false}), h.d = nullptr;
@@ -51,7 +51,7 @@ void TouchDispatcher::removeAllHandlers() {
     standard_.clear();
 }
 
-void TouchDispatcher::apply(const Pending& p) {
+void TouchRouter::apply(const Pending& p) {
     switch (p.kind) {
         case Pending::AddT: {
             if (std::any_of(targeted_.begin(), targeted_.end(), [&](auto& h) { return h.d == p.t; })) return;
@@ -76,7 +76,7 @@ void TouchDispatcher::apply(const Pending& p) {
     }
 }
 
-void TouchDispatcher::dispatch(TouchPhase phase, const TouchSet& touches) {
+void TouchRouter::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (touches.empty()) return;
     locked_ = true;
     TouchSet remaining = touches;

@@ -50,7 +50,7 @@ public:
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
-class TouchDispatcher {
+class TouchRouter {
 public:
     static constexpr int kMenuPriority = -128;
 

@@ -214,10 +214,10 @@ JNIEXPORT jstring JNICALL Java_org_velvetengine_host_VelvetActivity_nativeStatus
         << "music=" << a.music() << "\n"
         << "musicStarts=" << a.musicStarts() << "\n"
         << "musicPlaying=" << (a.isMusicPlaying() ? 1 : 0) << "\n"
-        << "musicVolume=" << a.getBackgroundMusicVolume() << "\n"
-        << "effectsVolume=" << a.getEffectsVolume() << "\n"
+        << "musicVolume=" << a.musicVolume() << "\n"
+        << "effectsVolume=" << a.soundVolume() << "\n"
         << "notifications=";
-    const auto& posted = ve::NotificationCenter::instance().posted();
+    const auto& posted = ve::NoticeBoard::instance().posted();
     for (size_t i = 0; i < posted.size(); ++i) out << (i ? "," : "") << posted[i];
     out << "\n";
     return velvet::android::newString(env, out.str());

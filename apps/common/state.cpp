@@ -130,7 +130,7 @@ void writeNode(JsonWriter& w, const ve::Node* n, const NodeNames* names, bool wi
     w.value(int(n->getOpacity()));
     w.key("color");
     w.beginArray(true);
-    ve::Color3B c = n->getColor();
+    ve::Rgb c = n->getColor();
     w.value(int(c.r));
     w.value(int(c.g));
     w.value(int(c.b));
@@ -144,7 +144,7 @@ void writeNode(JsonWriter& w, const ve::Node* n, const NodeNames* names, bool wi
     w.key("tag");
     w.value(n->getTag());
     w.key("actions");
-    w.value(n->numberOfRunningActions());
+    w.value(n->runningActionCount());
     // Extra facts of some types, after the common keys.
     ve::Size size = n->getContentSize();
     w.key("width");
@@ -251,11 +251,11 @@ std::string stateDump() {
     w.key("music_paused");
     w.value(a.isMusicPaused());
     w.key("effects_paused");
-    w.value(a.areEffectsPaused());
+    w.value(a.soundsPaused());
     w.key("music_volume");
-    w.value(a.getBackgroundMusicVolume());
+    w.value(a.musicVolume());
     w.key("effects_volume");
-    w.value(a.getEffectsVolume());
+    w.value(a.soundVolume());
     w.endObject();
 
     w.key("host");

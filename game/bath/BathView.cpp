@@ -130,7 +130,7 @@ constexpr uint8_t kDropsAfterShower = 244;
 
 ve::Animate* framesOf(std::initializer_list<const char*> files, float delay) {
     ve::Animation* a = ve::Animation::create(delay);
-    for (const char* f : files) a->addFrameWithFileName(f);
+    for (const char* f : files) a->addFrameFile(f);
     return ve::Animate::create(a);
 }
 
@@ -140,7 +140,7 @@ ve::Animate* numberedFrames(const char* pattern, int first, int last, float dela
     char name[96];
     for (int i = first; i <= last; ++i) {
         std::snprintf(name, sizeof name, pattern, i);
-        a->addFrameWithFileName(name);
+        a->addFrameFile(name);
     }
     return ve::Animate::create(a);
 }
@@ -281,7 +281,7 @@ void BathView::onTouchesBegan(const ve::TouchSet& touches) {
                                            "bath_blue1_tap_ipad.png", "bath_blue2_tap_ipad.png"},
                                           0.1f));
             tapWater->setVisible(true);
-            tapWater->runAction(ve::RepeatForever::create(numberedFrames("tap_water_ani%d_ipad.png", 1, 6, 0.1f)));
+            tapWater->runAction(ve::Endless::create(numberedFrames("tap_water_ani%d_ipad.png", 1, 6, 0.1f)));
             if (!tubFilled) {
                 tubWater->runAction(framesOf({"water1_intub_ipad.png", "water2_intub_ipad.png",
                                               "water3_intub_ipad.png", "water4_intub_ipad.png"},
@@ -431,7 +431,7 @@ void BathView::onTouchesEnded(const ve::TouchSet& touches) {
 
 void BathView::waterwawanim(float) {
     // The fill started 4 s earlier keeps running; both drive the water until the fill ends.
-    tubWater->runAction(ve::RepeatForever::create(numberedFrames("water_wave_ipad (%d).png", 1, 11, 0.8f)));
+    tubWater->runAction(ve::Endless::create(numberedFrames("water_wave_ipad (%d).png", 1, 11, 0.8f)));
 }
 
 void BathView::shampooAnimation(float) {

@@ -116,7 +116,7 @@ const NamedSprite kSpriteFields[] = {
 // ---- colour tables ----------------------------------------------------------------------------
 // These differ from the makeup palettes in a few entries on purpose (blush 3 and 30, eyebrow 23).
 
-using C = ve::Color3B;
+using C = ve::Rgb;
 
 const C kBlush[] = {  // entries 1..30
     {255, 182, 193}, {252, 138, 195}, {255, 204, 184}, {253, 157, 122}, {255, 196, 88},  {255, 235, 128},

@@ -25,7 +25,7 @@ bool wedding_makeover::init() {
     mainScreenFalse();
     resetLook();
     readWinSize();
-    ve::AudioEngine::instance().stopAllEffects();
+    ve::AudioEngine::instance().stopSounds();
     setTouchInput(true);
     setBackKeyInput(true);
     buildSettingsMenu();

@@ -24,13 +24,13 @@ std::string numbered(const char* pattern, int n) {
 
 ve::Animate* frames(std::initializer_list<const char*> files, float delay) {
     ve::Animation* a = ve::Animation::create(delay);
-    for (const char* f : files) a->addFrameWithFileName(f);
+    for (const char* f : files) a->addFrameFile(f);
     return ve::Animate::create(a);
 }
 
 ve::Animate* numberedFrames(const char* pattern, int first, int last, float delay) {
     ve::Animation* a = ve::Animation::create(delay);
-    for (int i = first; i <= last; ++i) a->addFrameWithFileName(numbered(pattern, i).c_str());
+    for (int i = first; i <= last; ++i) a->addFrameFile(numbered(pattern, i).c_str());
     return ve::Animate::create(a);
 }
 

@@ -62,7 +62,7 @@ int girlIndex();
 struct Look {
     bool visible = true;
     uint8_t opacity = 255;
-    ve::Color3B tint{255, 255, 255};
+    ve::Rgb tint{255, 255, 255};
 };
 
 template <class T>
@@ -86,7 +86,7 @@ void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
         ve::Sprite* s = layer.scaled(layer.addSprite(picture, r.x, r.y, r.z));
         s->setVisible(r.look.visible);
         if (r.look.opacity != 255) s->setOpacity(r.look.opacity);
-        if (!(r.look.tint == ve::Color3B{255, 255, 255})) s->setColor(r.look.tint);
+        if (!(r.look.tint == ve::Rgb{255, 255, 255})) s->setColor(r.look.tint);
         ve::Sprite*& slot = r.slot(layer);
         slot = s;
         layer.field(r.field, slot);

@@ -2,7 +2,7 @@
 
 namespace kit {
 namespace {
-using C = ve::Color3B;
+using C = ve::Rgb;
 
 const C kEye[] = {  // 0..29
     {255, 241, 98},  {137, 190, 72},  {149, 157, 46}, {151, 215, 225}, {0, 158, 161},   {2, 77, 116},
@@ -63,7 +63,7 @@ const Palette eyebrowPalette{1, kEyebrow};
 const Palette eyeshadowPalette{1, kEyeshadow};
 
 const Palette dressupEyePalette{0, kEye};
-const Palette dressupLipstickPalette{1, std::span<const ve::Color3B>(kLipstick).subspan(1)};
+const Palette dressupLipstickPalette{1, std::span<const ve::Rgb>(kLipstick).subspan(1)};
 const Palette dressupBlushPalette{1, kDressupBlush};
 const Palette dressupEyebrowPalette{1, kDressupEyebrow};
 const Palette dressupEyeshadowPalette{1, kEyeshadow};

@@ -11,9 +11,9 @@ namespace kit {
 
 struct Palette {
     int first;  // number of the first entry
-    std::span<const ve::Color3B> colours;
+    std::span<const ve::Rgb> colours;
     // Entry n, or null when the palette has no entry n.
-    const ve::Color3B* entry(int n) const {
+    const ve::Rgb* entry(int n) const {
         const int i = n - first;
         return i >= 0 && i < int(colours.size()) ? &colours[size_t(i)] : nullptr;
     }

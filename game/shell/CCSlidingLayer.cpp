@@ -37,12 +37,12 @@ CCSlidingLayer::CCSlidingLayer() {
 CCSlidingLayer::~CCSlidingLayer() = default;
 
 CCSlidingLayer* CCSlidingLayer::create(SlideDirection direction, ve::Size contentSize, ve::Rect viewRect,
-                                       ve::Color4B colour) {
+                                       ve::Rgba colour) {
     return ve::makeInitialized<CCSlidingLayer>(
         [&](CCSlidingLayer& s) { return s.initSlidingLayer(direction, contentSize, viewRect, colour); });
 }
 
-bool CCSlidingLayer::initSlidingLayer(SlideDirection dir, ve::Size contentSize, ve::Rect rect, ve::Color4B colour) {
+bool CCSlidingLayer::initSlidingLayer(SlideDirection dir, ve::Size contentSize, ve::Rect rect, ve::Rgba colour) {
     if (!initColor(colour)) return false;
     direction = dir;
     setContentSize(contentSize);
@@ -58,7 +58,7 @@ bool CCSlidingLayer::initSlidingLayer(SlideDirection dir, ve::Size contentSize, 
         setPosition(viewRect.origin.x, viewRect.size.height - contentSize_.height);
     else
         setPosition(viewRect.origin.x, viewRect.origin.y);
-    scheduleUpdate();
+    scheduleEveryFrame();
     setTouchInput(true);
     return true;
 }
@@ -69,7 +69,7 @@ void CCSlidingLayer::addChildWithSize(ve::Node* child, ve::Size size, Alignment 
     // Content heights of the children stacked so far (tags 0 .. childCount - 1).
     double stacked = 0;
     for (int i = 0; i < childCount; ++i)
-        if (ve::Node* c = getChildByTag(i)) stacked += c->getContentSize().height;
+        if (ve::Node* c = childByTag(i)) stacked += c->getContentSize().height;
 
     float needed = static_cast<float>(stackPadding + size.height + stacked);
     float oldHeight = contentSize_.height;
@@ -111,7 +111,7 @@ void CCSlidingLayer::onEntered() { ColorLayer::onEntered(); }
 void CCSlidingLayer::onExit() { ColorLayer::onExit(); }
 
 void CCSlidingLayer::registerForTouches() {
-    ve::Director::instance().touchDispatcher().addHandler(this, 0, false);
+    ve::Director::instance().touchRouter().addHandler(this, 0, false);
     registered_ = true;
 }
 

@@ -28,7 +28,7 @@ class CCSlidingLayer : public ve::ColorLayer {
 public:
     // Null (nothing allocated) when the colour layer cannot be initialised.
     static CCSlidingLayer* create(SlideDirection direction, ve::Size contentSize, ve::Rect viewRect,
-                                  ve::Color4B colour);
+                                  ve::Rgba colour);
     const char* typeName() const override { return "CCSlidingLayer"; }
 
     ~CCSlidingLayer() override;
@@ -42,7 +42,7 @@ public:
     void registerForTouches() override;
 
     virtual bool initSlidingLayer(SlideDirection direction, ve::Size contentSize, ve::Rect viewRect,
-                                  ve::Color4B colour);
+                                  ve::Rgba colour);
 
     // Stacks `child` below the children added so far, from the top of the content, growing the
     // content upwards when it does not fit. The child gets the tag childCount.

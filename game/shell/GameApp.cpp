@@ -11,31 +11,31 @@ bool GameApp::onLaunch() {
     resetLook();
     ve::Director& director = ve::Director::instance();
     ve::DrawingSurface::instance().setAttached(true);
-    director.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+    director.setDesignSize(768, 1024, ve::DesignFit::ExactFit);
     ve::Size win = director.windowSize();
     ve::log("winsize :  x = %3.0f  y = %3.0f", win.width, win.height);
     director.setDepthTest(false);
     director.setDisplayStats(false);
     director.setFrameInterval(1.0 / 60);
     director.run(HelloWorld::scene());
-    ve::AudioEngine::instance().playBackgroundMusic(kMusic, true);
+    ve::AudioEngine::instance().playMusic(kMusic, true);
     return true;
 }
 
 void GameApp::onBackground() {
     ve::log("applicationDidEnterBackground");
     ve::Director::instance().pauseFrames();
-    ve::AudioEngine::instance().pauseBackgroundMusic();
-    ve::AudioEngine::instance().pauseAllEffects();
+    ve::AudioEngine::instance().pauseMusic();
+    ve::AudioEngine::instance().pauseSounds();
 }
 
 void GameApp::onForeground() {
     ve::log("applicationWillEnterForeground");
     ve::Director::instance().resumeFrames();
-    ve::AudioEngine::instance().resumeBackgroundMusic();
-    ve::AudioEngine::instance().resumeAllEffects();
+    ve::AudioEngine::instance().resumeMusic();
+    ve::AudioEngine::instance().resumeSounds();
     if (Sound_int) {
-        ve::AudioEngine::instance().setBackgroundMusicVolume(5.0f);
-        ve::AudioEngine::instance().setEffectsVolume(5.0f);
+        ve::AudioEngine::instance().setMusicVolume(5.0f);
+        ve::AudioEngine::instance().setSoundVolume(5.0f);
     }
 }

@@ -39,20 +39,20 @@ std::string GoogleAnalytics::requestUrl(const std::string& screenName) {
 void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
     ve::HttpRequest* request = ve::HttpRequest::create();  // the pool drops our reference
     request->setUrl(requestUrl(screenName));
-    request->setRequestType(ve::HttpRequest::Type::GET);
+    request->setMethod(ve::HttpRequest::Type::GET);
     request->setTag("POST test1");
     // The request holds this reporter until it is destroyed after its answer.
-    request->setResponseCallback(this, [this](ve::HttpClient* c, ve::HttpResponse* r) { onHttpRequestCompleted(c, r); });
+    request->setCallback(this, [this](ve::HttpClient* c, ve::HttpResponse* r) { onHttpRequestCompleted(c, r); });
     ve::HttpClient::instance().send(request);
 }
 
 void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* response) {
     if (!response) return;
     static const std::string kNoTag;
-    ve::HttpRequest* request = response->getHttpRequest();
+    ve::HttpRequest* request = response->request();
     const std::string& tag = request ? request->getTag() : kNoTag;
     if (!tag.empty()) ve::log("%s completed", tag.c_str());
-    int statusCode = int(response->getResponseCode());
+    int statusCode = int(response->statusCode());
     // A fixed 64-byte text: a long tag is cut, never written past the end.
     char statusString[64] = {};
     std::snprintf(statusString, sizeof statusString, "HTTP Status Code: %d, tag = %s", statusCode, tag.c_str());
@@ -64,7 +64,7 @@ void GoogleAnalytics::onHttpRequestCompleted(ve::HttpClient*, ve::HttpResponse* 
         ve::log("error buffer: %s", response->errorText().c_str());
         return;
     }
-    const std::vector<char>& body = response->getResponseData();
+    const std::vector<char>& body = response->body();
     std::fputs("Http Test, dump data: ", stdout);
     if (!body.empty()) std::fwrite(body.data(), 1, body.size(), stdout);  // every byte, NULs too
     std::fputc('\n', stdout);

@@ -27,6 +27,6 @@ MenuPanel* MenuPanel::createWithItems(const std::vector<ve::MenuItem*>* items) {
 }
 
 void MenuPanel::registerForTouches() {
-    ve::Director::instance().touchDispatcher().addHandler(this, 0, false);
+    ve::Director::instance().touchRouter().addHandler(this, 0, false);
     registered_ = true;
 }

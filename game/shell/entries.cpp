@@ -55,7 +55,7 @@ void surfaceReady(int width, int height) {
     setFrameSizeFrom(width, height);
     if (g_reload) g_reload();
     if (auto* r = ve::Director::instance().renderer()) r->reloadAll();
-    ve::NotificationCenter::instance().postNotification("event_come_to_foreground", nullptr);
+    ve::NoticeBoard::instance().post("event_come_to_foreground", nullptr);
     ve::Director::instance().resetGraphicsState();
 }
 

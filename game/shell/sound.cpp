@@ -7,11 +7,11 @@ void switchSound() {
     auto& audio = ve::AudioEngine::instance();
     if (Sound_int) {
         Sound_int = 0;
-        audio.setBackgroundMusicVolume(0.0f);
-        audio.setEffectsVolume(0.0f);
+        audio.setMusicVolume(0.0f);
+        audio.setSoundVolume(0.0f);
     } else {
-        audio.setBackgroundMusicVolume(5.0f);
-        audio.setEffectsVolume(5.0f);
+        audio.setMusicVolume(5.0f);
+        audio.setSoundVolume(5.0f);
         Sound_int = 1;
     }
 }

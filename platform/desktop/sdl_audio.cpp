@@ -108,7 +108,7 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
     return c;
 }
 
-unsigned SdlMixerAudioBackend::playEffect(const std::string& file, bool loop) {
+unsigned SdlMixerAudioBackend::playSound(const std::string& file, bool loop) {
     Mix_Chunk* c = chunk(file);
     if (!c) return 0;
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
@@ -117,10 +117,10 @@ unsigned SdlMixerAudioBackend::playEffect(const std::string& file, bool loop) {
     return unsigned(channel) + 1;
 }
 
-void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
-void SdlMixerAudioBackend::stopAllEffects() { Mix_HaltChannel(-1); }
-void SdlMixerAudioBackend::setEffectsVolume(float v01) {
+void SdlMixerAudioBackend::pauseSounds() { Mix_Pause(-1); }
+void SdlMixerAudioBackend::resumeSounds() { Mix_Resume(-1); }
+void SdlMixerAudioBackend::stopSounds() { Mix_HaltChannel(-1); }
+void SdlMixerAudioBackend::setSoundVolume(float v01) {
     effectsVolume_ = mixerVolume(v01);
     Mix_Volume(-1, effectsVolume_);
 }

@@ -26,11 +26,11 @@ public:
     void resumeMusic() override;
     void stopMusic() override;
     void setMusicVolume(float v01) override;
-    unsigned playEffect(const std::string& file, bool loop) override;
-    void pauseAllEffects() override;
-    void resumeAllEffects() override;
-    void stopAllEffects() override;
-    void setEffectsVolume(float v01) override;
+    unsigned playSound(const std::string& file, bool loop) override;
+    void pauseSounds() override;
+    void resumeSounds() override;
+    void stopSounds() override;
+    void setSoundVolume(float v01) override;
 
     // What is playing, for tests and the start-up line.
     bool playingStandInTune() const { return standIn_; }

@@ -91,7 +91,7 @@ struct GLES2Renderer::Impl {
     GLint maxTextureSize = 2048;
     int sw = 768, sh = 1024;
     GLuint target = 0;
-    Color4F clear{0, 0, 0, 1};
+    RgbaF clear{0, 0, 0, 1};
     std::unordered_map<Texture*, TexInfo> textures;
     std::vector<Vertex> verts;
     unsigned drawCalls = 0, quads = 0, uploads = 0, rtPasses = 0;
@@ -258,8 +258,8 @@ void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth, std::unordere
 
     Size win = Director::instance().windowSize();
     float sx = win.width > 0 ? float(sw) / win.width : 1.0f, sy = win.height > 0 ? float(sh) / win.height : 1.0f;
-    int fw = std::clamp(int(std::lround(tex->pixelsWide() * sx)), 1, int(maxTextureSize));
-    int fh = std::clamp(int(std::lround(tex->pixelsHigh() * sy)), 1, int(maxTextureSize));
+    int fw = std::clamp(int(std::lround(tex->pixelWidth() * sx)), 1, int(maxTextureSize));
+    int fh = std::clamp(int(std::lround(tex->pixelHeight() * sy)), 1, int(maxTextureSize));
     if (!self.name || self.fw != fw || self.fh != fh) {
         if (!self.name) glGenTextures(1, &self.name);
         glBindTexture(GL_TEXTURE_2D, self.name);
@@ -279,10 +279,10 @@ void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth, std::unordere
     tex->gpuHandle = self.name;
     glBindFramebuffer(GL_FRAMEBUFFER, self.fbo);
     glViewport(0, 0, fw, fh);
-    Color4F c = rt->hasClearColor() ? rt->clearColor() : Color4F{0, 0, 0, 0};
+    RgbaF c = rt->hasClearColor() ? rt->clearColor() : RgbaF{0, 0, 0, 0};
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    submit(rt->capturedQuads(), float(tex->pixelsWide()), float(tex->pixelsHigh()), tex);
+    submit(rt->capturedQuads(), float(tex->pixelWidth()), float(tex->pixelHeight()), tex);
     self.version = rt->contentVersion();
     self.rendered = true;
     ++rtPasses;
@@ -312,7 +312,7 @@ void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float
         }
         float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
         if (q.texture) {
-            float tw = float(std::max(1, q.texture->pixelsWide())), th = float(std::max(1, q.texture->pixelsHigh()));
+            float tw = float(std::max(1, q.texture->pixelWidth())), th = float(std::max(1, q.texture->pixelHeight()));
             u0 = q.uv.minX() / tw;
             u1 = q.uv.maxX() / tw;
             vTop = q.uv.minY() / th;
@@ -403,7 +403,7 @@ void GLES2Renderer::setSurface(int width, int height, uint32_t fbo) {
 
 int GLES2Renderer::surfaceWidth() const { return impl_->sw; }
 int GLES2Renderer::surfaceHeight() const { return impl_->sh; }
-void GLES2Renderer::setClearColor(Color4F c) { impl_->clear = c; }
+void GLES2Renderer::setClearColor(RgbaF c) { impl_->clear = c; }
 void GLES2Renderer::setAfterFrame(std::function<void()> fn) { impl_->after = std::move(fn); }
 
 void GLES2Renderer::drawFrame(const RenderQueue& q) {
@@ -417,7 +417,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.target);
     glViewport(0, 0, m.sw, m.sh);
-    Color4F c = m.clear;
+    RgbaF c = m.clear;
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
     Size win = Director::instance().windowSize();

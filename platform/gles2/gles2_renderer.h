@@ -34,7 +34,7 @@ public:
     void setSurface(int width, int height, uint32_t fbo = 0);
     int surfaceWidth() const;
     int surfaceHeight() const;
-    void setClearColor(Color4F c);
+    void setClearColor(RgbaF c);
 
     void drawFrame(const RenderQueue& q) override;
     // The context was re-created: every old GL name is invalid. Forgets them without deleting,

@@ -260,7 +260,7 @@ float shapeDistance(Shape shape, float px, float py, float x0, float y0, float w
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-float luminance(const Color4B& c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
+float luminance(const Rgba& c) { return (0.299f * c.r + 0.587f * c.g + 0.114f * c.b) / 255.0f; }
 
 // Wraps words greedily into lines no wider than maxW at this scale.
 std::vector<std::string> wrap(const Font& f, float scale, const std::string& text, float maxW) {
@@ -288,7 +288,7 @@ std::vector<std::string> wrap(const Font& f, float scale, const std::string& tex
 
 // Draws `text` centred in the box, as large as fits (up to a size that reads at a glance), in a
 // colour that stands out from `under`, with a thin halo so it stays readable over anything.
-void drawLabel(Image& img, const std::string& text, float bx, float by, float bw, float bh, const Color4B* under) {
+void drawLabel(Image& img, const std::string& text, float bx, float by, float bw, float bh, const Rgba* under) {
     if (text.empty() || bw < 4 || bh < 4) return;
     const Font* f = loadFont("DejaVu Sans Bold");
     if (!f) f = loadFont("DejaVu Sans");
@@ -427,7 +427,7 @@ Image drawStandIn(const StandInEntry& e) {
     float bw = e.rw < 0 ? float(e.width) : float(e.rw), bh = e.rh < 0 ? float(e.height) : float(e.rh);
     if (e.rw < 0) bx = 0;
     if (e.rh < 0) by = 0;
-    const Color4B c = e.color;
+    const Rgba c = e.color;
     const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f, a = c.a / 255.0f;
     // A darker rim makes neighbouring stand-ins of one colour read as separate pieces.
     const float rimR = r * 0.55f, rimG = g * 0.55f, rimB = b * 0.55f;
@@ -472,7 +472,7 @@ Image drawStandInNamed(const std::string& name, int w, int h) {
     d.name = name;
     d.width = w;
     d.height = h;
-    d.color = Color4B(150, 150, 160, 255);
+    d.color = Rgba(150, 150, 160, 255);
     d.label = stem(name);
     return drawStandIn(d);
 }

@@ -57,7 +57,7 @@ void resetEngine() {
     TextureCache::instance().removeAll();
     HttpClient::instance().reset();
     AudioEngine::instance().reset();
-    NotificationCenter::instance().clear();
+    NoticeBoard::instance().clear();
     LogRecorder::instance().clear();
 }
 

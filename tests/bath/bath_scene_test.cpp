@@ -75,8 +75,8 @@ TEST_F(BathSceneTest, BuildsTheLayoutInOrderWithEveryToolOnTheShelf) {
         EXPECT_EQ(n->isVisible(), r.visible) << r.field;
         EXPECT_EQ(n->getParent(), layer()) << r.field;
         EXPECT_FLOAT_EQ(n->getScaleX(), 1.0f) << r.field;
-        EXPECT_GT(n->orderOfArrival(), previous) << r.field << " is added out of order";
-        previous = n->orderOfArrival();
+        EXPECT_GT(n->arrivalOrder(), previous) << r.field << " is added out of order";
+        previous = n->arrivalOrder();
     }
     for (const char* flag : {"bowlHeld", "shampooHeld", "creamHeld", "brushHeld", "towelHeld", "showerHeld",
                              "shampooApplied", "tubFilled"})
@@ -123,26 +123,26 @@ TEST_F(BathSceneTest, EachGirlHasHerBodyEyesAndHairSpot) {
 }
 
 TEST_F(BathSceneTest, BubblesAndDropsAreInvisibleInTheirSpotsAfterTheSettingsMenu) {
-    unsigned long menuArrival = node("settingsMenu")->orderOfArrival();
+    unsigned long menuArrival = node("settingsMenu")->arrivalOrder();
     unsigned long previous = menuArrival;
     for (int i = 0; i < BathView::kBubbles; ++i) {
         EXPECT_EQ(picture(bubble(i)), "shampoo_bubble_ipad.png");
         EXPECT_EQ(pos(bubble(i)), kBubbleSpots[i]) << i;
         EXPECT_EQ(opacity(bubble(i)), 0) << i;
         EXPECT_EQ(node(bubble(i))->getZOrder(), 0);
-        EXPECT_GT(node(bubble(i))->orderOfArrival(), previous) << i;
-        previous = node(bubble(i))->orderOfArrival();
+        EXPECT_GT(node(bubble(i))->arrivalOrder(), previous) << i;
+        previous = node(bubble(i))->arrivalOrder();
     }
     for (int i = 0; i < BathView::kBubbles; ++i) {
         EXPECT_EQ(picture(drop(i)), "drop.png");
         EXPECT_EQ(pos(drop(i)), kDropSpots[i]) << i;
         EXPECT_EQ(opacity(drop(i)), 0) << i;
-        EXPECT_GT(node(drop(i))->orderOfArrival(), previous) << i;
-        previous = node(drop(i))->orderOfArrival();
+        EXPECT_GT(node(drop(i))->arrivalOrder(), previous) << i;
+        previous = node(drop(i))->arrivalOrder();
     }
     // The settings menu comes after the layout and the shower spray.
-    EXPECT_GT(menuArrival, node("showerSpray")->orderOfArrival());
-    EXPECT_GT(node("homeMenu")->orderOfArrival(), node("showerHead")->orderOfArrival());
+    EXPECT_GT(menuArrival, node("showerSpray")->arrivalOrder());
+    EXPECT_GT(node("homeMenu")->arrivalOrder(), node("showerHead")->arrivalOrder());
 }
 
 TEST_F(BathSceneTest, TheShowerSprayEmitsParkedFarAboveTheScreen) {
@@ -228,9 +228,9 @@ TEST_F(BathSceneTest, SettingsMenuClosesInATenthAndOpeningLeavesTheMakeupMoveRun
     tap(pos("settingsMenu"));  // close
     tap(pos("settingsMenu"));  // open again two frames later
     EXPECT_EQ(intField("menuState"), 2);
-    EXPECT_EQ(node("makeupviewMenu")->numberOfRunningActions(), 2u);
+    EXPECT_EQ(node("makeupviewMenu")->runningActionCount(), 2u);
     for (const char* m : {"homeMenu", "moreMenu", "soundMenu", "makeoverviewMenu", "dressupviewMenu"})
-        EXPECT_EQ(node(m)->numberOfRunningActions(), 1u) << m;
+        EXPECT_EQ(node(m)->runningActionCount(), 1u) << m;
 }
 
 }  // namespace

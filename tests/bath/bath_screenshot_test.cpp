@@ -8,8 +8,8 @@ namespace {
 
 class BathScreenshotTest : public WithHeadlessGL<BathTest> {
 protected:
-    static bool bluish(ve::Color4B c) { return c.b > 200 && c.r < 80; }
-    static bool whitish(ve::Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+    static bool bluish(ve::Rgba c) { return c.b > 200 && c.r < 80; }
+    static bool whitish(ve::Rgba c) { return c.r > 235 && c.g > 235 && c.b > 235; }
 };
 
 TEST_F(BathScreenshotTest, AScriptedBathShowsWaterFoamAndDrops) {

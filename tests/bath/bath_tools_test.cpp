@@ -15,8 +15,8 @@ TEST_F(BathToolsTest, OpeningTheTapFillsTheTubOnceAndTheWaveStartsFourSecondsAft
     EXPECT_EQ(intField("tapOn"), 1);
     EXPECT_TRUE(boolField("tubFilled"));
     EXPECT_TRUE(visible("tapWater"));
-    EXPECT_EQ(node("tapWater")->numberOfRunningActions(), 1u);
-    EXPECT_EQ(water->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node("tapWater")->runningActionCount(), 1u);
+    EXPECT_EQ(water->runningActionCount(), 1u);
     // The running water cycles through its six pictures, 0.1 s each, for as long as it runs.
     for (int frame = 0; frame < 12; ++frame) {
         runUntil(opened + secs(0.1 * frame) + 1);
@@ -24,7 +24,7 @@ TEST_F(BathToolsTest, OpeningTheTapFillsTheTubOnceAndTheWaveStartsFourSecondsAft
     }
     runUntil(opened + secs(1.3));
     EXPECT_EQ(picture("tapHandle"), "bath_blue2_tap_ipad.png");  // ends on the open picture
-    EXPECT_EQ(node("tapHandle")->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node("tapHandle")->runningActionCount(), 0u);
     runUntil(opened + secs(3.0) - 1);
     EXPECT_EQ(picture("tubWater"), "water1_intub_ipad.png");
     runUntil(opened + secs(3.0));
@@ -33,19 +33,19 @@ TEST_F(BathToolsTest, OpeningTheTapFillsTheTubOnceAndTheWaveStartsFourSecondsAft
     tap(at("tapHandle"));  // closes: the tub keeps its water
     EXPECT_EQ(intField("tapOn"), 0);
     EXPECT_FALSE(visible("tapWater"));
-    EXPECT_EQ(node("tapWater")->numberOfRunningActions(), 0u);
-    EXPECT_EQ(water->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node("tapWater")->runningActionCount(), 0u);
+    EXPECT_EQ(water->runningActionCount(), 1u);
     tap(at("tapHandle"));  // opens again: no second fill
     EXPECT_EQ(intField("tapOn"), 1);
     EXPECT_TRUE(visible("tapWater"));
-    EXPECT_EQ(node("tapWater")->numberOfRunningActions(), 1u);
-    EXPECT_EQ(water->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node("tapWater")->runningActionCount(), 1u);
+    EXPECT_EQ(water->runningActionCount(), 1u);
 
     // The wave comes 4.0 s after the first opening, whatever happened since.
     runUntil(opened + secs(4.0) - 1);
-    EXPECT_EQ(water->numberOfRunningActions(), 1u);
+    EXPECT_EQ(water->runningActionCount(), 1u);
     runUntil(opened + secs(4.0));
-    EXPECT_EQ(water->numberOfRunningActions(), 2u);  // fill and wave drive the water together
+    EXPECT_EQ(water->runningActionCount(), 2u);  // fill and wave drive the water together
     // Both drive the water: each shows its frame when that frame comes due.
     runUntil(opened + secs(5.6));
     EXPECT_EQ(picture("tubWater"), "water_wave_ipad (3).png");
@@ -54,9 +54,9 @@ TEST_F(BathToolsTest, OpeningTheTapFillsTheTubOnceAndTheWaveStartsFourSecondsAft
     runUntil(opened + secs(6.4));
     EXPECT_EQ(picture("tubWater"), "water_wave_ipad (4).png");
     runUntil(opened + secs(12.0) + 1);  // the fill has ended, the wave goes on
-    EXPECT_EQ(water->numberOfRunningActions(), 1u);
+    EXPECT_EQ(water->runningActionCount(), 1u);
     runUntil(opened + secs(20.0));
-    EXPECT_EQ(water->numberOfRunningActions(), 1u);  // no second wave from the second opening
+    EXPECT_EQ(water->runningActionCount(), 1u);  // no second wave from the second opening
     EXPECT_EQ(picture("tubWater").rfind("water_wave_ipad (", 0), 0u);
 }
 
@@ -142,7 +142,7 @@ TEST_F(BathToolsTest, ShampooLocksTouchesForItsFoamWhileTheSettingsMenuStillWork
     const unsigned long foamed = clock();
     EXPECT_TRUE(visible("shampooFoam"));
     EXPECT_EQ(picture("shampooFoam"), "shampoo_ani1_ipad.png");
-    EXPECT_EQ(node("shampooBottle")->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node("shampooBottle")->runningActionCount(), 0u);
     EXPECT_FLOAT_EQ(node("shampooBottle")->getRotation(), 45.f);
 
     // The scene ignores the shelf, the settings menu does not.

@@ -97,31 +97,31 @@ protected:
 
 TEST_F(MixerTest, MissingOrBrokenMusicPlaysTheStandInTuneLooping) {
     ve::AudioEngine& a = ve::AudioEngine::instance();
-    a.playBackgroundMusic("sound 1 (bg_sound) (2).mp3", true);
+    a.playMusic("sound 1 (bg_sound) (2).mp3", true);
     EXPECT_TRUE(backend_->playingStandInTune());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME) << "the engine's default level is full volume";
 
-    a.playBackgroundMusic("broken.mp3", true);
+    a.playMusic("broken.mp3", true);
     EXPECT_TRUE(backend_->playingStandInTune());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 
-    a.playBackgroundMusic("track.wav", true);
+    a.playMusic("track.wav", true);
     EXPECT_FALSE(backend_->playingStandInTune()) << "a real file wins";
     EXPECT_EQ(Mix_PlayingMusic(), 1);
 
-    a.pauseBackgroundMusic();
+    a.pauseMusic();
     EXPECT_EQ(Mix_PausedMusic(), 1);
-    a.resumeBackgroundMusic();
+    a.resumeMusic();
     EXPECT_EQ(Mix_PausedMusic(), 0);
-    a.stopBackgroundMusic();
+    a.stopMusic();
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(MixerTest, TheGamesVolumesMapOntoTheMixer) {
     ve::AudioEngine& a = ve::AudioEngine::instance();
-    a.playBackgroundMusic("track.wav", true);
-    unsigned id = a.playEffect("pop.wav");
+    a.playMusic("track.wav", true);
+    unsigned id = a.playSound("pop.wav");
     ASSERT_NE(id, 0u);
     int channel = int(id) - 1;
     EXPECT_EQ(Mix_Playing(channel), 1);
@@ -130,31 +130,31 @@ TEST_F(MixerTest, TheGamesVolumesMapOntoTheMixer) {
         int want;
     } cases[] = {{0.0f, 0}, {5.0f, MIX_MAX_VOLUME}, {1.0f, MIX_MAX_VOLUME}, {0.5f, 64}, {-3.0f, 0}};
     for (auto c : cases) {
-        a.setBackgroundMusicVolume(c.set);
-        a.setEffectsVolume(c.set);
+        a.setMusicVolume(c.set);
+        a.setSoundVolume(c.set);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.want) << c.set;
         EXPECT_EQ(Mix_Volume(channel, -1), c.want) << c.set;
     }
     // An effect started after the switch plays at the switched volume.
-    a.setEffectsVolume(0.0f);
-    unsigned second = a.playEffect("pop.wav");
+    a.setSoundVolume(0.0f);
+    unsigned second = a.playSound("pop.wav");
     ASSERT_NE(second, 0u);
     EXPECT_EQ(Mix_Volume(int(second) - 1, -1), 0);
 }
 
 TEST_F(MixerTest, EffectsPauseResumeStopAndAMissingEffectIsSkipped) {
     ve::AudioEngine& a = ve::AudioEngine::instance();
-    unsigned id = a.playEffect("pop.wav");
+    unsigned id = a.playSound("pop.wav");
     ASSERT_NE(id, 0u);
-    a.pauseAllEffects();
+    a.pauseSounds();
     EXPECT_EQ(Mix_Paused(int(id) - 1), 1);
-    a.resumeAllEffects();
+    a.resumeSounds();
     EXPECT_EQ(Mix_Paused(int(id) - 1), 0);
-    a.stopAllEffects();
+    a.stopSounds();
     EXPECT_EQ(Mix_Playing(-1), 0);
 
-    EXPECT_EQ(a.playEffect("no-such-effect.wav"), 0u);
-    EXPECT_EQ(a.playEffect("no-such-effect.wav"), 0u);
+    EXPECT_EQ(a.playSound("no-such-effect.wav"), 0u);
+    EXPECT_EQ(a.playSound("no-such-effect.wav"), 0u);
     EXPECT_EQ(backend_->find("../pop.wav"), "") << "names stay inside the asset folders";
     EXPECT_EQ(backend_->find("/etc/passwd"), "");
     EXPECT_EQ(backend_->find("pop.wav"), (dir_ / "pop.wav").string());

@@ -154,7 +154,7 @@ TEST(SessionPoints, EveryMousePixelBecomesADesignPointTheGameGetsExactly) {
         int w, h;
     } sizes[] = {{768, 1024}, {600, 800}, {546, 728}, {1536, 2048}, {1000, 1333}, {777, 1111}, {383, 511}};
     ve::Director& d = ve::Director::instance();
-    d.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+    d.setDesignSize(768, 1024, ve::DesignFit::ExactFit);
     for (auto s : sizes) {
         d.setFrameSize({float(s.w), float(s.h)});
         int inexact = 0, far = 0;

@@ -44,7 +44,7 @@ protected:
     std::array<int, 3> colour(const std::string& name) const {
         ve::Node* n = node(name);
         if (!n) return {-1, -1, -1};
-        ve::Color3B c = n->getColor();
+        ve::Rgb c = n->getColor();
         return {c.r, c.g, c.b};
     }
     int counter(int slot) const { return intField("pageCounters[" + std::to_string(slot) + "]"); }

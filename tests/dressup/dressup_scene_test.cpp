@@ -54,7 +54,7 @@ TEST_F(DressupTest, StartLookWithTheResetGlobals) {
         EXPECT_EQ(n->getZOrder(), p.z) << p.field;
         EXPECT_EQ(n->isVisible(), p.visible) << p.field;
         EXPECT_EQ(n->getParent(), layer()) << p.field;
-        if (i) { EXPECT_GT(n->orderOfArrival(), node(rows[i - 1].field)->orderOfArrival()) << p.field; }
+        if (i) { EXPECT_GT(n->arrivalOrder(), node(rows[i - 1].field)->arrivalOrder()) << p.field; }
     }
     EXPECT_EQ(picture("upArrowItem"), "btnup.png");
     EXPECT_EQ(picture("downArrowItem"), "btndown.png");

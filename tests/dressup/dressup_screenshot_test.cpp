@@ -9,7 +9,7 @@ namespace {
 class DressupScreenshotTest : public WithHeadlessGL<DressupTest> {
 protected:
     static std::array<int, 3> rgb(const ve::Image& img, ve::Vec2 p) {
-        ve::Color4B c = pixel(img, p);
+        ve::Rgba c = pixel(img, p);
         return {c.r, c.g, c.b};
     }
     // Within a few steps of the expected colour (edges and rounding aside).

@@ -233,7 +233,7 @@ TEST_F(DressupTest, SevenNextsMoveTheMainColumnSixPages) {
         tapNode("upArrowItem");
         EXPECT_EQ(counter(0), std::min(i, 6)) << i;
         // The seventh press starts no move.
-        EXPECT_EQ(node("mainColumn")->numberOfRunningActions(), i <= 6 ? 1u : 0u) << i;
+        EXPECT_EQ(node("mainColumn")->runningActionCount(), i <= 6 ? 1u : 0u) << i;
         settle();
     }
     EXPECT_EQ(pos("mainColumn"), ve::Vec2(690, 1800));
@@ -246,7 +246,7 @@ TEST_F(DressupTest, SevenNextsMoveTheMainColumnSixPages) {
     for (int i = 0; i < 6; ++i) pressDown();
     EXPECT_EQ(counter(0), 0);
     EXPECT_EQ(pos("mainColumn"), ve::Vec2(690, 0));
-    EXPECT_EQ(node("mainColumn")->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node("mainColumn")->runningActionCount(), 0u);
 }
 
 TEST_F(DressupTest, PressesDuringAMoveStartFromWhereTheColumnIs) {
@@ -258,7 +258,7 @@ TEST_F(DressupTest, PressesDuringAMoveStartFromWhereTheColumnIs) {
     ASSERT_LT(midway, 300.f);
     tapNode("upArrowItem");
     EXPECT_EQ(counter(0), 2);
-    EXPECT_EQ(node("mainColumn")->numberOfRunningActions(), 2u);
+    EXPECT_EQ(node("mainColumn")->runningActionCount(), 2u);
     ve::headless::advance(2.0);
     EXPECT_NEAR(pos("mainColumn").y, midway + 300, 20.f);
 }
@@ -291,7 +291,7 @@ TEST_F(DressupTest, GogglesColumnArrowsAreInert) {
         tapNode("upArrowItem");
         tapNode("downArrowItem");
     }
-    EXPECT_EQ(node("gogglesColumn")->numberOfRunningActions(), 0u);
+    EXPECT_EQ(node("gogglesColumn")->runningActionCount(), 0u);
     settle();
     EXPECT_EQ(pos("gogglesColumn"), ve::Vec2(690, 450));
     for (int s = 0; s < dressup_girl1::kColumns; ++s) EXPECT_EQ(counter(s), before[s]) << s;

@@ -15,7 +15,7 @@ protected:
         ve::headless::resetEngine();
         auto& d = ve::Director::instance();
         d.setFrameSize({768, 1024});
-        d.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+        d.setDesignSize(768, 1024, ve::DesignFit::ExactFit);
     }
     void TearDown() override { ve::headless::resetEngine(); }
 

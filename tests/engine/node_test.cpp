@@ -58,10 +58,10 @@ TEST_F(NodeTest, HiddenNodesKeepTheirBoundingBoxAndWorldConversionsRoundTrip) {
     s->setVisible(false);
     expectRect(s->boundingBox(), -10, -10, 40, 40, "hidden sprite");
     expectRect(s->worldBoundingBox(), 80, 30, 80, 80, "world box under a scaled parent");
-    Vec2 w = s->convertToWorldSpace({20, 20});
+    Vec2 w = s->localToWorld({20, 20});
     EXPECT_NEAR(w.x, 120, 1e-4);
     EXPECT_NEAR(w.y, 70, 1e-4);
-    Vec2 back = s->convertToNodeSpace(w);
+    Vec2 back = s->worldToLocal(w);
     EXPECT_NEAR(back.x, 20, 1e-4);
     EXPECT_NEAR(back.y, 20, 1e-4);
 }
@@ -96,13 +96,13 @@ TEST_F(NodeTest, TagsLookupAndRemoval) {
     Node* n = Node::create();
     Sprite* s = Sprite::create("box40.png");
     n->addChild(s, 0, 77);
-    EXPECT_EQ(n->getChildByTag(77), s);
-    n->removeChildByTag(77);
-    EXPECT_EQ(n->getChildByTag(77), nullptr);
+    EXPECT_EQ(n->childByTag(77), s);
+    n->removeChildWithTag(77);
+    EXPECT_EQ(n->childByTag(77), nullptr);
     EXPECT_TRUE(n->getChildren().empty());
 }
 
-TEST_F(NodeTest, AlignItemsPlacesUnequalItemsCentredWithPadding) {
+TEST_F(NodeTest, ArrangedItemsAreCentredWithPadding) {
     auto* a = ImageItem::create("box100x50.png", "box100x50.png");
     auto* b = ImageItem::create("box40.png", "box40.png");
     auto* c = ImageItem::create("box80x20.png", "box80x20.png");
@@ -122,7 +122,7 @@ TEST_F(NodeTest, AlignItemsPlacesUnequalItemsCentredWithPadding) {
     EXPECT_FLOAT_EQ(c->getPositionX(), 0);
 }
 
-TEST_F(NodeTest, MenuItemImagesCanBeReplacedAndKeepTheSize) {
+TEST_F(NodeTest, ImageItemsCanBeReplacedAndKeepTheSize) {
     auto* item = ImageItem::create("box100x50.png", "box100x50.png");
     item->setNormalImage(Sprite::create("box40.png"));
     EXPECT_EQ(item->pictureName(), "box40.png");

@@ -51,9 +51,9 @@ TEST_F(ServicesTest, ResponseArrivesOnTheRenderingThreadAfterItsSceneWasReplaced
     HttpRequest* req = HttpRequest::create();
     req->setUrl("http://127.0.0.1:1/x");
     req->setTag("T");
-    req->setResponseCallback(rep, [&](HttpClient*, HttpResponse* r) {
+    req->setCallback(rep, [&](HttpClient*, HttpResponse* r) {
         callbackThread = std::this_thread::get_id();
-        code = r->getResponseCode();
+        code = r->statusCode();
     });
     HttpClient::instance().send(req);
     Director::instance().replace(Scene::create());
@@ -81,7 +81,7 @@ TEST_F(ServicesTest, BadUrlsFailFastWithoutReachingTheTransport) {
         bool ok = true;
         HttpRequest* req = HttpRequest::create();
         req->setUrl(c.url);
-        req->setResponseCallback(nullptr, [&](HttpClient*, HttpResponse* r) {
+        req->setCallback(nullptr, [&](HttpClient*, HttpResponse* r) {
             ok = r->succeeded();
             error = r->errorText();
         });
@@ -147,7 +147,7 @@ TEST_F(ServicesTest, ManifestExpandsRangesAndRejectsBadLines) {
             "bad line\nneg.png -5x4\n", "x.txt");
     ASSERT_NE(m.find("hair_3.png"), nullptr);
     EXPECT_EQ(m.find("hair_3.png")->label, "hair 3");
-    EXPECT_EQ(m.find("hair_2.png")->color, Color4B(255, 0, 0, 128));
+    EXPECT_EQ(m.find("hair_2.png")->color, Rgba(255, 0, 0, 128));
     EXPECT_EQ(m.find("hair_1.png")->rw, 3);
     EXPECT_EQ(m.find("hair_4.png"), nullptr);
     EXPECT_EQ(m.find("neg.png"), nullptr);
@@ -159,23 +159,23 @@ TEST_F(ServicesTest, VolumesClampToTheEngineRange) {
     auto& a = AudioEngine::instance();
     struct Case { float in, out; };
     for (const auto& c : {Case{5.0f, 1.0f}, Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{-3.0f, 0.0f}}) {
-        a.setBackgroundMusicVolume(c.in);
-        a.setEffectsVolume(c.in);
-        EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), c.out);
-        EXPECT_FLOAT_EQ(a.getEffectsVolume(), c.out);
+        a.setMusicVolume(c.in);
+        a.setSoundVolume(c.in);
+        EXPECT_FLOAT_EQ(a.musicVolume(), c.out);
+        EXPECT_FLOAT_EQ(a.soundVolume(), c.out);
     }
 }
 
 TEST_F(ServicesTest, NotificationsReachObserversUntilRemoved) {
     int n = 0;
     int me = 0;
-    NotificationCenter::instance().addObserver(&me, "evt", [&](Ref*) { ++n; });
-    NotificationCenter::instance().postNotification("evt");
-    NotificationCenter::instance().postNotification("other");
-    NotificationCenter::instance().removeObserver(&me, "evt");
-    NotificationCenter::instance().postNotification("evt");
+    NoticeBoard::instance().subscribe(&me, "evt", [&](Ref*) { ++n; });
+    NoticeBoard::instance().post("evt");
+    NoticeBoard::instance().post("other");
+    NoticeBoard::instance().unsubscribe(&me, "evt");
+    NoticeBoard::instance().post("evt");
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(NotificationCenter::instance().posted(), (std::vector<std::string>{"evt", "other", "evt"}));
+    EXPECT_EQ(NoticeBoard::instance().posted(), (std::vector<std::string>{"evt", "other", "evt"}));
 }
 
 }  // namespace

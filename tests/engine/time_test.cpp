@@ -32,10 +32,10 @@ TEST_F(TimeTest, MoveToEndsOnItsFrameAndAStartedMoveToStartsWhereTheNodeIs) {
     s->runAction(MoveTo::create(0.1f, {0, 0}));  // added later: wins where they overlap
     headless::frames(3);
     EXPECT_NEAR(s->getPositionX(), 15, 1e-3);  // first ended at 60 on frame 6, second overrides
-    EXPECT_EQ(s->numberOfRunningActions(), 1u);
+    EXPECT_EQ(s->runningActionCount(), 1u);
     headless::frames(3);
     EXPECT_NEAR(s->getPositionX(), 0, 1e-3);
-    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+    EXPECT_EQ(s->runningActionCount(), 0u);
 }
 
 TEST_F(TimeTest, RotateToTakesTheShortestWay) {
@@ -57,7 +57,7 @@ TEST_F(TimeTest, AnimateShowsEachFrameOnTimeAndEndsOnTheLast) {
     Sprite* s = Sprite::create("f1.png");
     scene->addChild(s);
     Animation* a = Animation::create(0.5f);
-    for (const char* f : {"f1.png", "f2.png", "f3.png"}) a->addFrameWithFileName(f);
+    for (const char* f : {"f1.png", "f2.png", "f3.png"}) a->addFrameFile(f);
     s->runAction(Animate::create(a));
     std::vector<std::string> seen;
     std::string last;
@@ -68,16 +68,16 @@ TEST_F(TimeTest, AnimateShowsEachFrameOnTimeAndEndsOnTheLast) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"f1.png@1", "f2.png@30", "f3.png@60"}));
     EXPECT_EQ(s->getContentSize(), Size(30, 30));  // frames resize
-    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+    EXPECT_EQ(s->runningActionCount(), 0u);
 }
 
 TEST_F(TimeTest, AnimationsInsideContainersStillStepThroughTheirFrames) {
     Animation* a = Animation::create(0.25f);
-    for (const char* f : {"f1.png", "f2.png", "f3.png"}) a->addFrameWithFileName(f);
-    struct Case { const char* what; FiniteTimeAction* (*wrap)(Animate*); };
+    for (const char* f : {"f1.png", "f2.png", "f3.png"}) a->addFrameFile(f);
+    struct Case { const char* what; TimedAction* (*wrap)(Animate*); };
     const Case cases[] = {
-        {"sequence", [](Animate* x) -> FiniteTimeAction* { return Sequence::create({DelayTime::create(0.0f), x}); }},
-        {"repeat", [](Animate* x) -> FiniteTimeAction* { return Repeat::create(x, 2); }},
+        {"sequence", [](Animate* x) -> TimedAction* { return Sequence::create({Delay::create(0.0f), x}); }},
+        {"repeat", [](Animate* x) -> TimedAction* { return Repeat::create(x, 2); }},
     };
     for (const auto& c : cases) {
         Sprite* s = Sprite::create("f1.png");
@@ -90,7 +90,7 @@ TEST_F(TimeTest, AnimationsInsideContainersStillStepThroughTheirFrames) {
     }
     Sprite* forever = Sprite::create("f1.png");
     scene->addChild(forever);
-    forever->runAction(RepeatForever::create(Animate::create(a)));
+    forever->runAction(Endless::create(Animate::create(a)));
     std::vector<std::string> seen;
     for (int i = 0; i < 89; ++i) {  // the 90th frame would start a third cycle
         headless::frame();
@@ -105,8 +105,8 @@ TEST_F(TimeTest, SequenceRunsInOrderAndCallbacksFireOnTime) {
     scene->addChild(s);
     std::vector<int> calls;
     int frame = 0;
-    s->runAction(Sequence::create({MoveTo::create(0.5f, {100, 0}), CallFunc::create([&] { calls.push_back(frame); }),
-                                   DelayTime::create(0.25f), CallFunc::create([&] { calls.push_back(frame); })}));
+    s->runAction(Sequence::create({MoveTo::create(0.5f, {100, 0}), Call::create([&] { calls.push_back(frame); }),
+                                   Delay::create(0.25f), Call::create([&] { calls.push_back(frame); })}));
     for (frame = 1; frame <= 60; ++frame) headless::frame();
     EXPECT_EQ(calls, (std::vector<int>{30, 45}));
     EXPECT_FLOAT_EQ(s->getPositionX(), 100);
@@ -115,16 +115,16 @@ TEST_F(TimeTest, SequenceRunsInOrderAndCallbacksFireOnTime) {
 TEST_F(TimeTest, RepeatForeverAndRepeatKeepGoing) {
     Sprite* s = Sprite::create("f1.png");
     scene->addChild(s);
-    s->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    s->runAction(Endless::create(RotateBy::create(1.0f, 90)));
     Sprite* r = Sprite::create("f1.png");
     scene->addChild(r);
     r->runAction(Repeat::create(MoveBy::create(0.5f, {10, 0}), 3));
     headless::frames(150);
     EXPECT_NEAR(s->getRotation(), 225, 1e-2);
     EXPECT_NEAR(r->getPositionX(), 30, 1e-3);
-    EXPECT_EQ(r->numberOfRunningActions(), 0u);
+    EXPECT_EQ(r->runningActionCount(), 0u);
     s->stopAllActions();
-    EXPECT_EQ(s->numberOfRunningActions(), 0u);
+    EXPECT_EQ(s->runningActionCount(), 0u);
 }
 
 struct Ticker : Node {

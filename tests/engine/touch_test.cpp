@@ -39,7 +39,7 @@ public:
         return t;
     }
     void registerForTouches() override {
-        Director::instance().touchDispatcher().addHandler(this, priority, swallows);
+        Director::instance().touchRouter().addHandler(this, priority, swallows);
         registered_ = true;
     }
     bool onTouchBegan(Touch* t) override {
@@ -65,7 +65,7 @@ public:
         return m;
     }
     void registerForTouches() override {
-        Director::instance().touchDispatcher().addHandler(this, 0, false);
+        Director::instance().touchRouter().addHandler(this, 0, false);
         registered_ = true;
     }
 };

@@ -61,7 +61,7 @@ TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
     EXPECT_FLOAT_EQ(l->spots[0]->getScaleX(), l->scaleX);
     EXPECT_FALSE(l->spots[0]->isVisible());
     EXPECT_EQ(l->spots[1]->getOpacity(), 40);
-    EXPECT_EQ(l->spots[1]->getColor(), (ve::Color3B{10, 20, 30}));
+    EXPECT_EQ(l->spots[1]->getColor(), (ve::Rgb{10, 20, 30}));
     // Each row's field names its own slot.
     for (auto [name, sprite] : {std::pair{"body", (ve::Node*)l->body}, {"spot1", l->spots[0]}, {"spot2", l->spots[1]}}) {
         auto* e = l->fields().find(name);
@@ -150,10 +150,10 @@ TEST_F(KitTest, NumberedNamesAndPalettes) {
     EXPECT_EQ(kit::numbered("makup_hair_%d.png", 3), "makup_hair_3.png");
     const kit::Palette& lips = kit::lipstickPalette;
     EXPECT_EQ(lips.first, 0);
-    EXPECT_EQ(*lips.entry(0), (ve::Color3B{255, 160, 160}));
-    EXPECT_EQ(*kit::eyebrowPalette.entry(23), (ve::Color3B{39, 102, 155}));
-    EXPECT_EQ(*kit::dressupEyebrowPalette.entry(23), (ve::Color3B{0, 64, 82}));
-    EXPECT_EQ(*kit::dressupBlushPalette.entry(30), (ve::Color3B{218, 231, 190}));
+    EXPECT_EQ(*lips.entry(0), (ve::Rgb{255, 160, 160}));
+    EXPECT_EQ(*kit::eyebrowPalette.entry(23), (ve::Rgb{39, 102, 155}));
+    EXPECT_EQ(*kit::dressupEyebrowPalette.entry(23), (ve::Rgb{0, 64, 82}));
+    EXPECT_EQ(*kit::dressupBlushPalette.entry(30), (ve::Rgb{218, 231, 190}));
     EXPECT_EQ(kit::dressupLipstickPalette.entry(0), nullptr);
     EXPECT_EQ(kit::blushPalette.entry(30), nullptr);
 }

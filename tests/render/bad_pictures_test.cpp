@@ -79,8 +79,8 @@ TEST_F(BadPicturesTest, EachBrokenFileGivesItsStandInAndOneLogLine) {
         const Image& img = t->image();  // what a renderer uploads
         t->image();                      // asking again decodes nothing more
         EXPECT_TRUE(t->isStandIn()) << name;
-        ASSERT_EQ(img.width, t->pixelsWide()) << name;
-        ASSERT_EQ(img.height, t->pixelsHigh()) << name;
+        ASSERT_EQ(img.width, t->pixelWidth()) << name;
+        ASSERT_EQ(img.height, t->pixelHeight()) << name;
         ASSERT_EQ(img.rgba.size(), size_t(img.width) * size_t(img.height) * 4) << name;
         // The stand-in's red box fills the picture.
         const uint8_t* mid = &img.rgba[(size_t(img.height / 2) * size_t(img.width) + size_t(img.width / 2)) * 4];
@@ -92,8 +92,8 @@ TEST_F(BadPicturesTest, EachBrokenFileGivesItsStandInAndOneLogLine) {
     // Where the header itself is unusable the manifest gives the size, not the file.
     for (const char* name : {"bad_missing.png", "bad_short.png", "bad_signature.png", "bad_absurd.png", "bad_over_limit.png"}) {
         Texture* t = TextureCache::instance().find(name);
-        EXPECT_EQ(t->pixelsWide(), 90) << name;
-        EXPECT_EQ(t->pixelsHigh(), 60) << name;
+        EXPECT_EQ(t->pixelWidth(), 90) << name;
+        EXPECT_EQ(t->pixelHeight(), 60) << name;
     }
 }
 
@@ -127,8 +127,8 @@ TEST_F(BadPicturesTest, ASoundFileWinsOverItsStandIn) {
     Texture* t = TextureCache::instance().load("good.png");
     const Image& img = t->image();
     EXPECT_FALSE(t->isStandIn());
-    EXPECT_EQ(t->pixelsWide(), 3);
-    EXPECT_EQ(t->pixelsHigh(), 2);
+    EXPECT_EQ(t->pixelWidth(), 3);
+    EXPECT_EQ(t->pixelHeight(), 2);
     ASSERT_EQ(img.rgba.size(), src.rgba.size());
     for (size_t i = 0; i < src.rgba.size(); ++i) EXPECT_NEAR(img.rgba[i], src.rgba[i], 1) << "byte " << i;
     EXPECT_EQ(linesNaming("good.png"), 0);

@@ -51,7 +51,7 @@ protected:
         return sp;
     }
     // Colour at a design point (y up), after drawing one frame.
-    Color4B at(const Image& img, float x, float y) {
+    Rgba at(const Image& img, float x, float y) {
         int px = int(x), py = img.height - 1 - int(y);
         const uint8_t* p = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];
         return {p[0], p[1], p[2], p[3]};
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-void expectColor(Color4B got, int r, int g, int b, const char* what, int tol = 3) {
+void expectColor(Rgba got, int r, int g, int b, const char* what, int tol = 3) {
     EXPECT_NEAR(got.r, r, tol) << what;
     EXPECT_NEAR(got.g, g, tol) << what;
     EXPECT_NEAR(got.b, b, tol) << what;
@@ -130,7 +130,7 @@ TEST_F(GLPixelsTest, SnapshotShowsCapturedStateUntilTakenAgain) {
     expectColor(at(img, 384, 300), 255, 255, 0, "live sprite changed");
     ASSERT_EQ(rt->captured().size(), 1u);
     EXPECT_EQ(rt->captured()[0].node, face);
-    EXPECT_EQ(rt->captured()[0].color, Color3B(200, 30, 30));
+    EXPECT_EQ(rt->captured()[0].color, Rgb(200, 30, 30));
     EXPECT_EQ(rt->captured()[0].position, Vec2(384, 512));
 
     snapshot();
@@ -178,7 +178,7 @@ TEST_F(GLPixelsTest, ExactFitStretchesTheDesignSpaceOverAnySurface) {
     ASSERT_EQ(img.height, 256);
     auto px = [&](int x, int y) {
         const uint8_t* p = &img.rgba[(size_t(img.height - 1 - y) * size_t(img.width) + size_t(x)) * 4];
-        return Color4B(p[0], p[1], p[2], p[3]);
+        return Rgba(p[0], p[1], p[2], p[3]);
     };
     // Design (100, 100) is surface (50, 25); the 100 x 100 sprite is 50 x 25 pixels there.
     expectColor(px(50, 25), 0, 255, 255, "sprite centre");
@@ -235,7 +235,7 @@ TEST_F(GLPixelsTest, GalaxyParticlesAddUpAndLabelsShowText) {
     double sum[3] = {0, 0, 0};
     for (float y = 700; y < 900; y += 2)
         for (float x = 100; x < 300; x += 2) {
-            Color4B c = at(img, x, y);
+            Rgba c = at(img, x, y);
             sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
         }
     EXPECT_GT(sum[2], sum[1]);

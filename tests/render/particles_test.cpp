@@ -141,13 +141,13 @@ TEST_F(ParticlesTest, ColourFadesFromBlueToBlackAndStoppedSystemEmitsNoMore) {
     EXPECT_LT(q.color.b, 0.76f);
     EXPECT_GT(q.color.b, 0.5f);
     EXPECT_FLOAT_EQ(q.color.a, 1.0f);
-    p->stopSystem();
+    p->stopEmitting();
     unsigned n = p->getParticleCount();
     headless::advance(0.5);
     EXPECT_LE(p->getParticleCount(), n);
     headless::advance(6.0);
     EXPECT_EQ(p->getParticleCount(), 0u);
-    p->resetSystem();
+    p->restartEmitting();
     headless::advance(0.5);
     EXPECT_GT(p->getParticleCount(), 0u);
 }

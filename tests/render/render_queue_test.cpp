@@ -65,7 +65,7 @@ TEST_F(RenderQueueTest, TintOpacityAndTransformReachTheQuadWithoutCascading) {
     root->visit(q, Affine::identity());
     ASSERT_EQ(q.quads().size(), 2u);
     const Quad& p = q.quads()[0];
-    EXPECT_EQ(p.color, Color4B(10, 20, 30, 100));
+    EXPECT_EQ(p.color, Rgba(10, 20, 30, 100));
     EXPECT_TRUE(p.flipX);
     EXPECT_EQ(p.w, 100);
     EXPECT_EQ(p.h, 50);
@@ -82,7 +82,7 @@ TEST_F(RenderQueueTest, TintOpacityAndTransformReachTheQuadWithoutCascading) {
     EXPECT_NEAR(corner.y, 500, 1e-3);
 
     const Quad& c = q.quads()[1];
-    EXPECT_EQ(c.color, Color4B(255, 255, 255, 255)) << "colour and opacity do not cascade";
+    EXPECT_EQ(c.color, Rgba(255, 255, 255, 255)) << "colour and opacity do not cascade";
     EXPECT_FALSE(c.flipX);
     Vec2 centre = c.world.apply({20, 20});
     EXPECT_NEAR(centre.x, 250, 1e-3);

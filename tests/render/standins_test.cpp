@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Color4B px(const Image& img, int x, int y) {  // origin top left, as stored
+Rgba px(const Image& img, int x, int y) {  // origin top left, as stored
     const uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
@@ -26,11 +26,11 @@ StandInEntry entry(const std::string& line) {
 }
 
 // Pixels (inside the box) that are clearly not the fill colour: the label's ink.
-int inkPixels(const Image& img, int x0, int y0, int x1, int y1, Color4B fill) {
+int inkPixels(const Image& img, int x0, int y0, int x1, int y1, Rgba fill) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            Color4B c = px(img, x, y);
+            Rgba c = px(img, x, y);
             n += std::abs(c.r - fill.r) + std::abs(c.g - fill.g) + std::abs(c.b - fill.b) > 150;
         }
     return n;
@@ -49,11 +49,11 @@ TEST_F(StandInsTest, ShapeSitsInItsRectangleInItsColourAndTheRestIsTransparent) 
     };
     for (const auto& c : cases) {
         Image img = gles2::drawStandIn(entry(c.line));
-        Color4B in = px(img, int(c.inside.x), int(c.inside.y)), out = px(img, int(c.outside.x), int(c.outside.y));
+        Rgba in = px(img, int(c.inside.x), int(c.inside.y)), out = px(img, int(c.outside.x), int(c.outside.y));
         EXPECT_EQ(in.a, 255) << c.what;
         EXPECT_GT(in.g, 100) << c.what;
         EXPECT_EQ(in.r, 0) << c.what;
-        EXPECT_EQ(out, Color4B(0, 0, 0, 0)) << c.what;
+        EXPECT_EQ(out, Rgba(0, 0, 0, 0)) << c.what;
     }
     Image none = gles2::drawStandIn(entry("si_none.png 40x40 shape=none color=#00ff00"));
     for (size_t i = 3; i < none.rgba.size(); i += 4) ASSERT_EQ(none.rgba[i], 0) << "shape none is fully transparent";
@@ -61,7 +61,7 @@ TEST_F(StandInsTest, ShapeSitsInItsRectangleInItsColourAndTheRestIsTransparent) 
 
 TEST_F(StandInsTest, TranslucentColourIsStoredPremultiplied) {
     Image img = gles2::drawStandIn(entry("si_glass.png 50x50 shape=rect color=#ff000080"));
-    Color4B c = px(img, 25, 25);
+    Rgba c = px(img, 25, 25);
     EXPECT_EQ(c.a, 128);
     EXPECT_NEAR(c.r, 128, 1);
     EXPECT_EQ(c.g, 0);
@@ -94,7 +94,7 @@ TEST_F(StandInsTest, UnknownPictureGetsADefaultBoxNamedAfterTheFile) {
     ASSERT_EQ(img.height, 80);
     EXPECT_EQ(px(img, 60, 5).a, 255);
     if (!gles2::fontFileFor("").empty()) {
-        EXPECT_GT(inkPixels(img, 0, 0, 120, 80, Color4B(150, 150, 160, 255)), 30) << "the file name is written on it";
+        EXPECT_GT(inkPixels(img, 0, 0, 120, 80, Rgba(150, 150, 160, 255)), 30) << "the file name is written on it";
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(GirlSelectionTest, ThreeNextsReachTheLastGirlAndTheHiddenArrowStillPulses
     EXPECT_EQ(index(), 4);
     EXPECT_FALSE(visible("nextArrow"));
     EXPECT_EQ(picture("girlPicture"), "girl_selection_3.png");
-    EXPECT_EQ(node("nextArrow")->numberOfRunningActions(), 1u);
+    EXPECT_EQ(node("nextArrow")->runningActionCount(), 1u);
     ve::headless::advance(0.1);
     EXPECT_GT(node("nextArrow")->getScaleX(), 1.2f);
     ve::headless::advance(0.2);

@@ -66,7 +66,7 @@ protected:
         for (size_t i = 0; i < N; ++i) {
             expectPlacement(rows[i]);
             if (i && node(rows[i].field) && node(rows[i - 1].field)) {
-                EXPECT_GT(node(rows[i].field)->orderOfArrival(), node(rows[i - 1].field)->orderOfArrival()) << rows[i].field;
+                EXPECT_GT(node(rows[i].field)->arrivalOrder(), node(rows[i - 1].field)->arrivalOrder()) << rows[i].field;
             }
         }
     }

@@ -21,7 +21,7 @@ TEST_F(TitleTest, LaunchBuildsTheLayoutAndTellsTheHost) {
     EXPECT_EQ(node("playItem")->getPosition(), ve::Vec2(0, 0));
     EXPECT_EQ(node("soundItem")->getPosition(), ve::Vec2(0, 0));
     // The background is added last, yet drawn first.
-    EXPECT_GT(node("background")->orderOfArrival(), node("soundMenu")->orderOfArrival());
+    EXPECT_GT(node("background")->arrivalOrder(), node("soundMenu")->arrivalOrder());
     EXPECT_EQ(layer()->getChildren().front(), node("background"));
     // The cars wait wholly outside the window.
     EXPECT_GT(node("car1Sprite")->worldBoundingBox().minX(), 768.f);
@@ -34,8 +34,8 @@ TEST_F(TitleTest, LaunchBuildsTheLayoutAndTellsTheHost) {
 TEST_F(TitleTest, SoundSwitchFromOffTurnsMusicBackOnAndBackOff) {
     auto& audio = ve::AudioEngine::instance();
     Sound_int = 0;
-    audio.setBackgroundMusicVolume(0.0f);
-    audio.setEffectsVolume(0.0f);
+    audio.setMusicVolume(0.0f);
+    audio.setSoundVolume(0.0f);
     go(SceneId::Title);
     ASSERT_EQ(picture("soundItem"), "level_SOUNDF.png");
 
@@ -44,8 +44,8 @@ TEST_F(TitleTest, SoundSwitchFromOffTurnsMusicBackOnAndBackOff) {
                           Step{1, 1.0f, "level_SOUNDON.png"}}) {
         tapNode("soundItem");
         EXPECT_EQ(Sound_int, s.sound);
-        EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), s.volume);  // 5.0 is full volume
-        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), s.volume);
+        EXPECT_FLOAT_EQ(audio.musicVolume(), s.volume);  // 5.0 is full volume
+        EXPECT_FLOAT_EQ(audio.soundVolume(), s.volume);
         auto* item = dynamic_cast<ve::ImageItem*>(node("soundItem"));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(dynamic_cast<ve::Sprite*>(item->getNormalImage())->pictureName(), s.picture);

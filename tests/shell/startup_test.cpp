@@ -23,11 +23,11 @@ public:
     void resumeMusic() override { out_->push_back("resumeMusic"); }
     void stopMusic() override { out_->push_back("stopMusic"); }
     void setMusicVolume(float v) override { out_->push_back("musicVolume " + fmt(v)); }
-    unsigned playEffect(const std::string& f, bool) override { out_->push_back("playEffect " + f); return 1; }
-    void pauseAllEffects() override { out_->push_back("pauseAllEffects"); }
-    void resumeAllEffects() override { out_->push_back("resumeAllEffects"); }
-    void stopAllEffects() override { out_->push_back("stopAllEffects"); }
-    void setEffectsVolume(float v) override { out_->push_back("effectsVolume " + fmt(v)); }
+    unsigned playSound(const std::string& f, bool) override { out_->push_back("playSound " + f); return 1; }
+    void pauseSounds() override { out_->push_back("pauseSounds"); }
+    void resumeSounds() override { out_->push_back("resumeSounds"); }
+    void stopSounds() override { out_->push_back("stopSounds"); }
+    void setSoundVolume(float v) override { out_->push_back("effectsVolume " + fmt(v)); }
 
 private:
     static std::string fmt(float v) { char b[16]; std::snprintf(b, sizeof b, "%.1f", v); return b; }
@@ -88,7 +88,7 @@ TEST_F(FreshProcessTest, LaunchConfiguresTheDirectorRunsTheTitleAndStartsTheMusi
     auto& a = ve::AudioEngine::instance();
     EXPECT_EQ(a.music(), GameApp::kMusic);
     EXPECT_TRUE(a.isMusicPlaying());
-    EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(a.musicVolume(), 1.0f);
 }
 
 TEST_F(FreshProcessTest, TheWindowIsTheDesignSizeWhateverTheSurface) {
@@ -139,7 +139,7 @@ TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
     velvet::setGraphicsReloader([] { ++reloads; });
     int notices = 0;
     ve::Ref* noticeObject = reinterpret_cast<ve::Ref*>(1);
-    ve::NotificationCenter::instance().addObserver(this, "event_come_to_foreground", [&](ve::Ref* o) {
+    ve::NoticeBoard::instance().subscribe(this, "event_come_to_foreground", [&](ve::Ref* o) {
         ++notices;
         noticeObject = o;
     });
@@ -176,7 +176,7 @@ TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
     // Touches now arrive in the new surface's pixels.
     EXPECT_EQ(ve::Director::instance().windowSize(), ve::Size(768, 1024));
     EXPECT_EQ(ve::Director::instance().viewToScene({1536, 2048}), ve::Vec2(768, 0));
-    ve::NotificationCenter::instance().removeAllObservers(this);
+    ve::NoticeBoard::instance().unsubscribeAll(this);
 }
 
 TEST_F(FreshProcessTest, BackgroundPausesAudioAndForegroundSetsVolumesOnlyWithSoundOn) {
@@ -184,19 +184,19 @@ TEST_F(FreshProcessTest, BackgroundPausesAudioAndForegroundSetsVolumesOnlyWithSo
     ve::headless::frame();
     struct Case { int sound; std::vector<std::string> resume; };
     const Case cases[] = {
-        {0, {"resumeMusic", "resumeAllEffects"}},
-        {1, {"resumeMusic", "resumeAllEffects", "musicVolume 1.0", "effectsVolume 1.0"}},
-        {1, {"resumeMusic", "resumeAllEffects", "musicVolume 1.0", "effectsVolume 1.0"}},  // set again
+        {0, {"resumeMusic", "resumeSounds"}},
+        {1, {"resumeMusic", "resumeSounds", "musicVolume 1.0", "effectsVolume 1.0"}},
+        {1, {"resumeMusic", "resumeSounds", "musicVolume 1.0", "effectsVolume 1.0"}},  // set again
     };
     auto& a = ve::AudioEngine::instance();
-    a.setBackgroundMusicVolume(0.0f);  // as a sound switch turned off would leave them
-    a.setEffectsVolume(0.0f);
+    a.setMusicVolume(0.0f);  // as a sound switch turned off would leave them
+    a.setSoundVolume(0.0f);
     for (const Case& c : cases) {
         Sound_int = c.sound;
         audio.clear();
         ve::LogRecorder::instance().clear();
         velvet::pause();
-        EXPECT_EQ(audio, (std::vector<std::string>{"pauseMusic", "pauseAllEffects"}));
+        EXPECT_EQ(audio, (std::vector<std::string>{"pauseMusic", "pauseSounds"}));
         EXPECT_TRUE(ve::Director::instance().framesPaused());
         audio.clear();
         velvet::resume();
@@ -207,7 +207,7 @@ TEST_F(FreshProcessTest, BackgroundPausesAudioAndForegroundSetsVolumesOnlyWithSo
     Sound_int = 0;
     velvet::pause();
     velvet::resume();
-    EXPECT_FLOAT_EQ(a.getBackgroundMusicVolume(), 1.0f);  // 5.0 from the last foreground, clamped
+    EXPECT_FLOAT_EQ(a.musicVolume(), 1.0f);  // 5.0 from the last foreground, clamped
     EXPECT_EQ(a.musicStarts(), 1u);
 }
 

@@ -32,7 +32,7 @@ protected:
         return img;
     }
     // The frame's top row comes first in the image.
-    static ve::Color4B pixel(const ve::Image& img, ve::Vec2 p) {
+    static ve::Rgba pixel(const ve::Image& img, ve::Vec2 p) {
         int px = int(p.x), py = img.height - 1 - int(p.y);
         if (px < 0 || py < 0 || px >= img.width || py >= img.height) return {};
         const uint8_t* c = &img.rgba[(size_t(py) * size_t(img.width) + size_t(px)) * 4];

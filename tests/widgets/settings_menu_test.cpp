@@ -85,7 +85,7 @@ protected:
         return v;
     }
     static unsigned actionsOn(ve::Node* n) {
-        return ve::Director::instance().actionManager().numberOfRunningActionsInTarget(n);
+        return ve::Director::instance().actionManager().runningActionsOn(n);
     }
 };
 
@@ -240,8 +240,8 @@ TEST_P(SettingsMenuTest, SoundSwitchFromOnAndFromOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.soundAtBuild);
         Sound_int = c.soundAtBuild;
-        audio.setBackgroundMusicVolume(0.5f);
-        audio.setEffectsVolume(0.5f);
+        audio.setMusicVolume(0.5f);
+        audio.setSoundVolume(0.5f);
         enter();
         auto* item = dynamic_cast<ve::ImageItem*>(node("soundItem"));
         ASSERT_NE(item, nullptr);
@@ -251,8 +251,8 @@ TEST_P(SettingsMenuTest, SoundSwitchFromOnAndFromOff) {
         ve::Node* oldNormal = item->getNormalImage();
         tapNode("soundItem");
         EXPECT_EQ(Sound_int, c.soundAfter);
-        EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), c.volumeAfter);
-        EXPECT_FLOAT_EQ(audio.getEffectsVolume(), c.volumeAfter);
+        EXPECT_FLOAT_EQ(audio.musicVolume(), c.volumeAfter);
+        EXPECT_FLOAT_EQ(audio.soundVolume(), c.volumeAfter);
         EXPECT_EQ(item->pictureName(), c.pictureAfter);
         EXPECT_EQ(pictureOf(item->getSelectedImage()), c.pictureAfter);
         EXPECT_NE(item->getNormalImage(), oldNormal);

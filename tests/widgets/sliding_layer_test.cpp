@@ -8,7 +8,7 @@ using namespace widgets;
 
 namespace {
 
-const ve::Color4B kClear{0, 0, 0, 0};
+const ve::Rgba kClear{0, 0, 0, 0};
 // The makeup scene's window: the bottom 100 units of the screen.
 const ve::Rect kBottom{0, 0, 768, 100};
 
@@ -50,7 +50,7 @@ TEST_F(SlidingLayerTest, CreateSetsTheStartValuesAndPlacesTheStrip) {
         EXPECT_EQ(s->getContentSize(), c.content);
         EXPECT_EQ(s->getPosition(), c.position);
         EXPECT_EQ(s->viewRect, c.view);
-        EXPECT_EQ(s->getColor(), ve::Color3B(10, 20, 30));
+        EXPECT_EQ(s->getColor(), ve::Rgb(10, 20, 30));
         EXPECT_EQ(s->getOpacity(), 40);
         EXPECT_FLOAT_EQ(s->stackPadding, float(0.025 * c.view.size.height));
         EXPECT_FLOAT_EQ(s->sideMargin, float(0.04 * c.view.size.width));

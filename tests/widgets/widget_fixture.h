@@ -43,7 +43,7 @@ protected:
         events().clear();
         auto& d = ve::Director::instance();
         d.setFrameSize({768, 1024});
-        d.setDesignSize(768, 1024, ve::ResolutionPolicy::ExactFit);
+        d.setDesignSize(768, 1024, ve::DesignFit::ExactFit);
         scene = ve::Scene::create();
         root = SceneLayer::create();
         scene->addChild(root);
