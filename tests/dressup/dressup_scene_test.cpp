@@ -88,7 +88,7 @@ TEST_F(DressupTest, StartLookWithTheResetGlobals) {
     EXPECT_EQ(dressupflag, 1000);
 }
 
-TEST_F(DressupTest, BodyAndEyesFollowTheGirlAndAnUnknownGirlHasNeither) {
+TEST_F(DressupTest, BodyAndEyesFollowTheGirlAndAnUnknownGirlIsTheFirst) {
     struct Case {
         int girl;
         const char *body, *eyes;
@@ -98,6 +98,10 @@ TEST_F(DressupTest, BodyAndEyesFollowTheGirlAndAnUnknownGirlHasNeither) {
         {2, "dressup_character_two.png", "dressup_eyes_char_2.png"},
         {3, "dressup_character_one.png", "dressup_eyes_char_3.png"},
         {4, "dressup_character_Four.png", "dressup_eyes_char_4.png"},
+        // Out of range, as in every scene: the first girl rather than a read past the table.
+        {0, "dressup_character_three.png", "dressup_eyes_char_1.png"},
+        {5, "dressup_character_three.png", "dressup_eyes_char_1.png"},
+        {-1, "dressup_character_three.png", "dressup_eyes_char_1.png"},
     };
     for (const Case& c : girls) {
         girlid = c.girl;
@@ -105,23 +109,11 @@ TEST_F(DressupTest, BodyAndEyesFollowTheGirlAndAnUnknownGirlHasNeither) {
         EXPECT_EQ(picture("bodySprite"), c.body) << c.girl;
         EXPECT_EQ(picture("eyesSprite"), c.eyes) << c.girl;
     }
-    for (int girl : {0, 5, -1}) {
-        girlid = girl;
-        open();
-        EXPECT_FALSE(hasField("bodySprite")) << girl;
-        EXPECT_FALSE(hasField("eyesSprite")) << girl;
-        for (ve::Node* child : layer()->getChildren()) {
-            auto* s = dynamic_cast<ve::Sprite*>(child);
-            if (!s) continue;
-            EXPECT_EQ(s->pictureName().find("dressup_character"), std::string::npos) << girl;
-            EXPECT_EQ(s->pictureName().find("dressup_eyes_char"), std::string::npos) << girl;
-        }
-        // Everything after them is still built and works.
-        EXPECT_EQ(picture("eyeLensSprite"), "dressup_eyelance_new.png") << girl;
-        EXPECT_EQ(picture("dressSprite"), "dressup_char_dress_1.png") << girl;
-        openCategory(202);
-        EXPECT_EQ(intField("wardrobeCategory"), 200) << girl;
-    }
+    // The scene after them is built and works for an unknown girl too.
+    EXPECT_EQ(picture("eyeLensSprite"), "dressup_eyelance_new.png");
+    EXPECT_EQ(picture("dressSprite"), "dressup_char_dress_1.png");
+    openCategory(202);
+    EXPECT_EQ(intField("wardrobeCategory"), 200);
 }
 
 TEST_F(DressupTest, BlushIdZeroCreatesNoBlush) {
