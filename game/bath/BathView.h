@@ -2,6 +2,7 @@
 // (shampoo, brush, shower, towel, bath cream and a bowl of petals). Tools are plain sprites that
 // follow the finger; drop zones and wiping are bounding-box tests, and hidden sprites count.
 #pragma once
+#include "game/kit/kit.h"
 #include "game/shell/ActivityLayer.h"
 
 namespace ve {
@@ -69,7 +70,36 @@ private:
     void setHairBubbles();
     void addLayout();
     void addShowerSpray();
-    // The bottle is over its drop zone: snap and tilt it, and lock touch input until `then` is done.
-    void snapBottle(ve::Sprite* bottle, ve::Vec2 snap, void (BathView::*then)(float));
-    void returnBottle(ve::Sprite* bottle, ve::Sprite* button, ve::Vec2 home);
+
+    // What a touch that begins may start: the tap, or picking a tool up from its shelf button.
+    void turnTap(ve::Vec2 p);
+    void pickBowl(ve::Vec2 p);
+    void pickShampoo(ve::Vec2 p);
+    void pickCream(ve::Vec2 p);
+    void pickBrush(ve::Vec2 p);
+    void pickTowel(ve::Vec2 p);
+    void pickShower(ve::Vec2 p);
+    // A tool in hand follows the finger, and works where it goes.
+    void moveBowl(ve::Vec2 p);
+    void moveShampoo(ve::Vec2 p);
+    void moveCream(ve::Vec2 p);
+    void moveBrush(ve::Vec2 p);
+    void moveTowel(ve::Vec2 p);
+    void moveShower(ve::Vec2 p);
+    // Letting go puts the tool back on the shelf.
+    void releaseBowl(ve::Vec2 p);
+    void releaseShampoo(ve::Vec2 p);
+    void releaseCream(ve::Vec2 p);
+    void releaseBrush(ve::Vec2 p);
+    void releaseTowel(ve::Vec2 p);
+    void releaseShower(ve::Vec2 p);
+
+    // Follows the finger, or, once the bottle stands over its drop zone, snaps and tilts it and
+    // locks touch input until `then` has poured (true).
+    bool pourOver(ve::Sprite* bottle, const ve::Node* zone, ve::Vec2 snap, void (BathView::*then)(float), ve::Vec2 p);
+    // The bottle, done pouring, stands upright back on the shelf.
+    void standBottle(ve::Sprite* bottle, ve::Sprite* button, ve::Vec2 home);
+
+    // The six tools in the order a move or the end of a touch looks for one in hand.
+    static const kit::DragTool<BathView, bool> kHeldTools[6];
 };

@@ -7,6 +7,7 @@
 // Dress, hair, earrings and necklace choices are written to the look globals so they survive the
 // scene; bracelets, shoes and goggles live only while the scene does.
 #pragma once
+#include "game/kit/kit.h"
 #include "game/shell/ActivityLayer.h"
 #include "game/shell/MenuPanel.h"
 
@@ -73,12 +74,14 @@ public:
 
 private:
     void buildGirl();
+    void addArrows(int z);
     void applyFaceLook();
     void wearChosenOutfit();
+    // Registers the columns and their items as fields, and which column may be in the window.
+    void nameWardrobe();
     void buildColumn(int slot);
     // Puts the main column back and parks every category column and the close mark.
     void closeWardrobe();
     void chooseItem(int slot, ve::Ref* item);
     void page(int step);
-    ve::Sprite* makeLayer(const char* picture, float x, float y, int z);
 };

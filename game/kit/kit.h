@@ -53,7 +53,9 @@ using ByGirl = std::array<const char*, 4>;
 
 // The picture of the girl `girlid` names (1..4). Only the girl selection writes girlid, always
 // 1..4; for anything else the scene shows `otherwise`, or the first girl when it gives none,
-// rather than reading past the table.
+// rather than reading past the table. A scene that shows nothing of an unknown girl gives
+// kNoPicture: a layout row whose picture is kNoPicture is not built and names no field.
+inline constexpr const char* kNoPicture = "";
 const char* girlPicture(const ByGirl& pictures, const char* otherwise = nullptr);
 // Index 0..3 of the current girl, with the same out-of-range rule (the first girl).
 int girlIndex();
@@ -69,7 +71,8 @@ template <class T>
 struct SpriteRow {
     const char* field;           // the dump and script name of the slot
     Slot<T> slot;
-    const char* picture;         // with byGirl: the picture for a girlid out of range (null: girl 1's)
+    const char* picture;         // with byGirl: the picture for a girlid out of range (null: girl 1's,
+                                 // kNoPicture: no sprite)
     float x, y;                  // design units
     int z = 0;
     Look look = {};
@@ -83,6 +86,7 @@ template <class T>
 void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
     for (const SpriteRow<T>& r : rows) {
         const char* picture = r.byGirl ? girlPicture(*r.byGirl, r.picture) : r.picture;
+        if (picture && !*picture) continue;
         ve::Sprite* s = layer.scaled(layer.addSprite(picture, r.x, r.y, r.z));
         s->setVisible(r.look.visible);
         if (r.look.opacity != 255) s->setOpacity(r.look.opacity);

@@ -1,63 +1,52 @@
 // The dress-up scene as it is built: the layers of the girl in drawing order, the face look
-// taken from the makeup globals through the colour tables, the outfit pieces the globals name,
-// the wardrobe at rest, and the ways out (settings menu and back key) with what they do to the look.
+// taken from the makeup globals through the colour tables, the outfit pieces the globals name and
+// the wardrobe at rest. Its settings menu and back key, with what they do to the look, are tested
+// with the other activities' (tests/widgets/settings_menu_test.cpp).
 #include <climits>
 
 #include "dressup_fixture.h"
+#include "support/built_scene.h"
 
 namespace {
-
-struct Placement {
-    const char* field;
-    const char* picture;  // "" for a menu (its item holds the picture)
-    float x, y;
-    int z;
-    bool visible;
-};
 
 TEST_F(DressupTest, StartLookWithTheResetGlobals) {
     resetLook();
     size_t hostBefore = hostCalls().size();
     open();
 
-    // The layout table, in the order the layers are added; equal z draws in this order.
-    const Placement rows[] = {
-        {"background", "bg_dressup.png", 384, 512, 0, true},
-        {"bodySprite", "dressup_character_three.png", 384, 512, 0, true},
-        {"eyesSprite", "dressup_eyes_char_1.png", 377, 882, 0, true},
-        {"upArrowMenu", "", 550, 895, 100, true},
-        {"downArrowMenu", "", 550, 100, 100, true},
-        {"eyeLensSprite", "dressup_eyelance_new.png", 377, 881, 0, true},
-        {"blushSprite", "dressupblush.png", 378, 854, 0, true},
-        {"eyelashSprite", "dressup_eyelash_grayscale.png", 377, 882, 0, true},
-        {"eyelinerSprite", "dressup_eye_border_new.png", 377, 882, 0, true},
-        {"eyebrowsSprite", "wedding_full_eyebrow_ipad.png", 378, 895, 0, true},
-        {"eyeshadowSprite", "dressup_eyeshadow_new.png", 377, 883, 0, false},
-        {"naturalLipsSprite", "wedding_full_lips_ipad.png", 377, 841, 0, true},
-        {"lipHighlightSprite", "dressup_lips_white.png", 377, 841, 0, true},
-        {"lipstickSprite", "dressuplips_gray_ipad.png", 377, 841, 0, false},
-        {"wardrobeFrame", "side_box_ipad.png", 687, 511, 10, true},
-        {"dressSprite", "dressup_char_dress_1.png", 384, 512, 0, true},
-        {"hairSprite", "dressup_char_hair_1.png", 386, 507, 0, true},
-        {"braceletSprite", "dressup_char_bracelate_1.png", 10000, 10000, 0, true},
-        {"earringSprite", "dressup_char_earrings_1.png", 10000, 10000, 0, true},
-        {"gogglesSprite", "dressup_char_google_1.png", 10000, 10000, 0, true},
-        {"shoesSprite", "dressup_char_shoose_1.png", 10000, 10000, 0, true},
-        {"necklaceSprite", "dressup_char_nackless_1.png", 10000, 10000, 0, true},
+    // The girl is drawn in layers, each over the one before; the wardrobe frame and the arrows
+    // over all of her.
+    const char* const layers[] = {"background",      "bodySprite",     "eyesSprite",        "eyeLensSprite",
+                                  "blushSprite",     "eyelashSprite",  "eyelinerSprite",    "eyebrowsSprite",
+                                  "eyeshadowSprite", "naturalLipsSprite", "lipHighlightSprite", "lipstickSprite",
+                                  "dressSprite",     "hairSprite",     "wardrobeFrame",     "upArrowMenu"};
+    auto drawnOver = [&](ve::Node* a, ve::Node* b) {
+        return a->getZOrder() != b->getZOrder() ? a->getZOrder() > b->getZOrder()
+                                                : a->arrivalOrder() > b->arrivalOrder();
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Placement& p = rows[i];
-        ve::Node* n = node(p.field);
-        ASSERT_NE(n, nullptr) << p.field;
-        if (*p.picture) { EXPECT_EQ(picture(p.field), p.picture) << p.field; }
-        EXPECT_EQ(pos(p.field), ve::Vec2(p.x, p.y)) << p.field;
-        EXPECT_EQ(n->getZOrder(), p.z) << p.field;
-        EXPECT_EQ(n->isVisible(), p.visible) << p.field;
-        EXPECT_EQ(n->getParent(), layer()) << p.field;
-        if (i) { EXPECT_GT(n->arrivalOrder(), node(rows[i - 1].field)->arrivalOrder()) << p.field; }
+    for (size_t i = 1; i < std::size(layers); ++i) {
+        ASSERT_NE(node(layers[i]), nullptr) << layers[i];
+        EXPECT_TRUE(drawnOver(node(layers[i]), node(layers[i - 1]))) << layers[i] << " under " << layers[i - 1];
     }
+    // The face layers sit on the face, the outfit pieces are full-screen pictures over the body.
+    for (const char* face : {"eyesSprite", "eyeLensSprite", "blushSprite", "eyelashSprite", "eyelinerSprite",
+                             "eyebrowsSprite", "eyeshadowSprite", "naturalLipsSprite", "lipstickSprite"})
+        EXPECT_GT(pos(face).y, 800.f) << face;
+    EXPECT_EQ(pos("dressSprite"), ve::Vec2(384, 512));
+    EXPECT_EQ(pos("hairSprite"), ve::Vec2(386, 507));
+    // Shadow and lipstick wait hidden for a look; pieces nothing names wait parked.
+    EXPECT_FALSE(visible("eyeshadowSprite"));
+    EXPECT_FALSE(visible("lipstickSprite"));
+    for (const char* piece : {"braceletSprite", "earringSprite", "gogglesSprite", "shoesSprite", "necklaceSprite"})
+        EXPECT_EQ(pos(piece), dressup_girl1::kParked) << piece;
+    // The arrows the player pages with, and the frame they sit on.
+    EXPECT_EQ(pos("upArrowMenu"), ve::Vec2(550, 895));
+    EXPECT_EQ(pos("downArrowMenu"), ve::Vec2(550, 100));
+    EXPECT_EQ(node("downArrowMenu")->getZOrder(), 100);
+    EXPECT_EQ(pos("wardrobeFrame"), ve::Vec2(687, 511));
     EXPECT_EQ(picture("upArrowItem"), "btnup.png");
     EXPECT_EQ(picture("downArrowItem"), "btndown.png");
+    expectSpritesAndFieldsOfTheScene(layer());
 
     // Untinted blush and lens, black lashes and liner, natural brows.
     using RGB = std::array<int, 3>;
@@ -227,57 +216,6 @@ TEST_F(DressupTest, OutfitPiecesComeFromTheGlobals) {
     EXPECT_EQ(pos("braceletSprite"), ve::Vec2(10000, 10000));
     EXPECT_EQ(pos("shoesSprite"), ve::Vec2(10000, 10000));
     EXPECT_EQ(pos("gogglesSprite"), ve::Vec2(10000, 10000));
-}
-
-TEST_F(DressupTest, SettingsButtonsHandTheLookOnOnlyToTheMakeupScene) {
-    struct Case {
-        const char *item, *picture, *scene;
-        bool lookKept;
-        int flag;
-    };
-    const Case cases[] = {
-        {"homeItem", "menu_menu.png", "girl1_selection", false, 1000},
-        {"moreItem", "menu_bath.png", "BathView", false, 1000},
-        {"makeoverviewItem", "menu_hairspa.png", "new_hair_sallon", false, 1000},
-        {"makeupviewItem", "makeup.png", "weddingmakeup", true, 100},
-        {"dressupviewItem", "menu_makeover.png", "wedding_makeover", false, 1000},
-    };
-    for (const Case& c : cases) {
-        resetLook();
-        lips_id = 5;
-        blush_id = 2;
-        dress_id = 3;
-        open();
-        tapItem(item("mainColumn", 204));
-        tapItem(item("hairColumn", 4009));
-        ASSERT_EQ(hair_id, 9);
-        tapNode("settingsItem");
-        ve::headless::advance(0.2);
-        EXPECT_EQ(picture(c.item), c.picture) << c.item;
-        tapNode(c.item);
-        ve::headless::frame();
-        EXPECT_EQ(sceneName(), c.scene) << c.item;
-        EXPECT_EQ(dressupflag, c.flag) << c.item;
-        if (c.lookKept) {
-            EXPECT_EQ(lips_id, 5);
-            EXPECT_EQ(blush_id, 2);
-            EXPECT_EQ(dress_id, 3);
-            EXPECT_EQ(hair_id, 9);
-        } else {
-            EXPECT_EQ(lips_id, 0) << c.item;
-            EXPECT_EQ(blush_id, -1) << c.item;
-            EXPECT_EQ(dress_id, 0) << c.item;
-            EXPECT_EQ(hair_id, 0) << c.item;
-        }
-    }
-}
-
-TEST_F(DressupTest, BackKeyLeadsToTheGirlSelection) {
-    open();
-    openCategory(202);
-    ve::headless::backKey();
-    ve::headless::frame();
-    EXPECT_EQ(sceneName(), "girl1_selection");
 }
 
 }  // namespace

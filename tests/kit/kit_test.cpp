@@ -73,6 +73,25 @@ TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
     EXPECT_LT(std::find(kids.begin(), kids.end(), l->spots[0]), std::find(kids.begin(), kids.end(), l->spots[1]));
 }
 
+// A scene that shows nothing of an unknown girl: the row is skipped, its slot stays empty and it
+// names no field; the rows after it are built.
+TEST_F(KitTest, ARowWithNoPictureForAnUnknownGirlIsNotBuilt) {
+    const kit::SpriteRow<TableLayer> rows[] = {
+        {"body", kit::member<&TableLayer::body>, kit::kNoPicture, 384, 512, 1, {}, &kBodies},
+        {"spot1", kit::element<&TableLayer::spots, 0>, "spot.png", 100, 200, 3},
+    };
+    for (int girl : {2, 0, 9}) {
+        girlid = girl;
+        TableLayer* l = make();
+        kit::addRows(*l, rows);
+        const bool known = girl == 2;
+        EXPECT_EQ(l->body != nullptr, known) << girl;
+        EXPECT_EQ(l->fields().find("body") != nullptr, known) << girl;
+        if (known) EXPECT_EQ(l->body->pictureName(), "girl2_body.png");
+        EXPECT_NE(l->spots[0], nullptr) << girl;
+    }
+}
+
 TEST_F(KitTest, GirlOutOfRangeFallsBackInsteadOfReadingPastTheTable) {
     struct Case {
         int girl;

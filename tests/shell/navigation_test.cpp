@@ -1,59 +1,21 @@
-// The scene graph: what each scene does first when it is built, every settings-menu jump of the
-// five activities, the back key from every scene, and where the look survives or is cleared.
+// The scene graph: what each scene does first when it is built, the settings methods called
+// directly, the front scenes' back keys, and where the look survives or is cleared. Every
+// activity's settings buttons and back key are tested in tests/widgets/settings_menu_test.cpp.
 #include "engine/audio.h"
 #include "engine/http.h"
 #include "game/shell/ActivityLayer.h"
 #include "game/shell/GoogleAnalytics.h"
 #include "game/shell/settings.h"
 #include "support/game_fixture.h"
+#include "support/look.h"
 
 namespace {
-
-// A look worn by the player: every look global away from its reset value.
-struct Look {
-    int dressupflag, lips, eyeshadow, eyelesh, eyebro, eyeborder, eyelance, blush, hair, dress, nackless, earring;
-    bool operator==(const Look&) const = default;
-};
-constexpr Look kWorn{1000, 3, 4, 5, 6, 7, 2, 8, 9, 10, 11, 12};
-constexpr Look kReset{1000, 0, 0, 0, 0, 0, -1, -1, 0, 0, 0, 0};
-
-void wear(const Look& l) {
-    dressupflag = l.dressupflag;
-    lips_id = l.lips;
-    eyeshadow_id = l.eyeshadow;
-    eyelesh_id = l.eyelesh;
-    eyebro_id = l.eyebro;
-    eyeborder_id = l.eyeborder;
-    eyelance_id = l.eyelance;
-    blush_id = l.blush;
-    hair_id = l.hair;
-    dress_id = l.dress;
-    nackless_id = l.nackless;
-    earring_id = l.earring;
-}
-Look worn() {
-    return {dressupflag, lips_id, eyeshadow_id, eyelesh_id, eyebro_id, eyeborder_id,
-            eyelance_id, blush_id, hair_id, dress_id, nackless_id, earring_id};
-}
-void PrintTo(const Look& l, std::ostream* os) {
-    *os << "{flag " << l.dressupflag << ", lips " << l.lips << ", eyeshadow " << l.eyeshadow << ", lashes "
-        << l.eyelesh << ", brows " << l.eyebro << ", liner " << l.eyeborder << ", lens " << l.eyelance << ", blush "
-        << l.blush << ", hair " << l.hair << ", dress " << l.dress << ", necklace " << l.nackless << ", earrings "
-        << l.earring << "}";
-}
 
 class NavigationTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
         girlid = 1;  // as if the player had picked the first girl
-    }
-    // Opens the running activity's settings menu by tapping its button and lets the buttons
-    // slide out.
-    void openSettings() {
-        tap({69, 829});
-        ASSERT_EQ(intField("menuState"), 2) << sceneName();
-        ve::headless::advance(0.2);
     }
     std::vector<std::string> hostCallsSince(size_t from) const {
         return {hostCalls().begin() + long(from), hostCalls().end()};
@@ -138,52 +100,6 @@ TEST_F(NavigationTest, GirlSelectionAsksForTheAdvertisementWithTheAdUnitSetting)
     setGameSetting("ad-unit", "");
 }
 
-TEST_F(NavigationTest, EverySettingsButtonOfEveryActivityLeadsToItsTarget) {
-    // Where each button of the open menu sits, by method name.
-    struct Button { const char* method; ve::Vec2 at; };
-    const Button kHome{"home", {69, 729}}, kMore{"more", {69, 629}}, kMakeover{"makeoverview", {169, 829}},
-        kMakeup{"makeupview", {269, 829}}, kDressup{"dressupviewbtn", {369, 829}};
-    struct Edge { SceneId from; Button button; SceneId to; Look after; };
-    Look fromDressup = kWorn;
-    fromDressup.dressupflag = 100;
-    const Edge edges[] = {
-        {SceneId::Bath, kHome, SceneId::GirlSelection, kReset},
-        {SceneId::Bath, kMore, SceneId::Facial, kReset},
-        {SceneId::Bath, kMakeover, SceneId::Salon, kReset},
-        {SceneId::Bath, kMakeup, SceneId::Makeup, kWorn},
-        {SceneId::Bath, kDressup, SceneId::Dressup, kWorn},
-        {SceneId::Salon, kHome, SceneId::GirlSelection, kReset},
-        {SceneId::Salon, kMore, SceneId::Bath, kReset},
-        {SceneId::Salon, kMakeover, SceneId::Facial, kReset},
-        {SceneId::Salon, kMakeup, SceneId::Makeup, kWorn},
-        {SceneId::Salon, kDressup, SceneId::Dressup, kWorn},
-        {SceneId::Facial, kHome, SceneId::GirlSelection, kReset},
-        {SceneId::Facial, kMore, SceneId::Bath, kReset},
-        {SceneId::Facial, kMakeover, SceneId::Salon, kReset},
-        {SceneId::Facial, kMakeup, SceneId::Dressup, kWorn},
-        {SceneId::Facial, kDressup, SceneId::Makeup, kWorn},
-        {SceneId::Makeup, kHome, SceneId::GirlSelection, kReset},
-        {SceneId::Makeup, kMore, SceneId::Bath, kReset},
-        {SceneId::Makeup, kMakeover, SceneId::Salon, kReset},
-        {SceneId::Makeup, kMakeup, SceneId::Dressup, kWorn},
-        {SceneId::Makeup, kDressup, SceneId::Facial, kReset},
-        {SceneId::Dressup, kHome, SceneId::GirlSelection, kReset},
-        {SceneId::Dressup, kMore, SceneId::Bath, kReset},
-        {SceneId::Dressup, kMakeover, SceneId::Salon, kReset},
-        {SceneId::Dressup, kMakeup, SceneId::Makeup, fromDressup},
-        {SceneId::Dressup, kDressup, SceneId::Facial, kReset},
-    };
-    for (const Edge& e : edges) {
-        SCOPED_TRACE(std::string(sceneClassName(e.from)) + "." + e.button.method);
-        go(e.from);
-        openSettings();
-        wear(kWorn);
-        tap(e.button.at);
-        EXPECT_EQ(sceneName(), sceneClassName(e.to));
-        EXPECT_EQ(worn(), e.after);
-    }
-}
-
 TEST_F(NavigationTest, SettingsMethodsCalledDirectlyChangeTheSceneAtOnce) {
     // The methods act without the menu being open or the slide having finished.
     using Method = void (ActivityLayer::*)(ve::Ref*);
@@ -203,12 +119,10 @@ TEST_F(NavigationTest, SettingsMethodsCalledDirectlyChangeTheSceneAtOnce) {
     }
 }
 
-TEST_F(NavigationTest, TheBackKeyLeadsFromEverySceneToItsParent) {
+// The activities' back key is tested with their settings menus (tests/widgets/settings_menu_test.cpp).
+TEST_F(NavigationTest, TheBackKeyLeadsFromEachFrontSceneToItsParent) {
     struct Case { SceneId from; SceneId to; };
-    const Case cases[] = {{SceneId::GirlSelection, SceneId::Title}, {SceneId::LevelScreen, SceneId::GirlSelection},
-                          {SceneId::Bath, SceneId::GirlSelection},  {SceneId::Salon, SceneId::GirlSelection},
-                          {SceneId::Facial, SceneId::GirlSelection}, {SceneId::Makeup, SceneId::GirlSelection},
-                          {SceneId::Dressup, SceneId::GirlSelection}};
+    const Case cases[] = {{SceneId::GirlSelection, SceneId::Title}, {SceneId::LevelScreen, SceneId::GirlSelection}};
     for (const Case& c : cases) {
         SCOPED_TRACE(sceneClassName(c.from));
         go(c.from);

@@ -1,6 +1,6 @@
 // The fold-out settings menu of the five activities: pictures, closed and open positions, the
-// targets of its buttons, the open and close slides with the hide 0.5 s after a close, and the
-// sound switch.
+// targets of its buttons and what each does to the look on the way, the open and close slides
+// with the hide 0.5 s after a close, the sound switch, and every activity's back key.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -9,8 +9,13 @@
 #include "engine/sprite.h"
 #include "game/shell/ActivityLayer.h"
 #include "support/game_fixture.h"
+#include "support/look.h"
 
 namespace {
+
+// What the look is once a button has led to its scene: cleared (by the button or by the scene it
+// leads to), kept, or kept with the flag that tells the makeup scene where it came from.
+enum class After { Reset, Kept, KeptFlag100 };
 
 struct Button {
     const char* menu;
@@ -18,6 +23,7 @@ struct Button {
     const char* picture;  // nullptr: the sound picture, which depends on Sound_int
     ve::Vec2 open;
     SceneId target;
+    After look;
 };
 
 struct Activity {
@@ -28,33 +34,36 @@ struct Activity {
     bool stopsMoreOnOpen;  // the bath also stops the right-hand moves when it opens
 };
 
-Button home(SceneId t = SceneId::GirlSelection) { return {"homeMenu", "homeItem", "menu_menu.png", {69, 729}, t}; }
-Button more(const char* p, SceneId t) { return {"moreMenu", "moreItem", p, {69, 629}, t}; }
-Button sound() { return {"soundMenu", "soundItem", nullptr, {69, 529}, SceneId::Title}; }
-Button makeover(const char* p, SceneId t) { return {"makeoverviewMenu", "makeoverviewItem", p, {169, 829}, t}; }
-Button makeup(const char* p, SceneId t) { return {"makeupviewMenu", "makeupviewItem", p, {269, 829}, t}; }
-Button dressup(const char* p, SceneId t) { return {"dressupviewMenu", "dressupviewItem", p, {369, 829}, t}; }
+using enum After;
+Button home() { return {"homeMenu", "homeItem", "menu_menu.png", {69, 729}, SceneId::GirlSelection, Reset}; }
+Button more(const char* p, SceneId t) { return {"moreMenu", "moreItem", p, {69, 629}, t, Reset}; }
+Button sound() { return {"soundMenu", "soundItem", nullptr, {69, 529}, SceneId::Title, Kept}; }
+Button makeover(const char* p, SceneId t) { return {"makeoverviewMenu", "makeoverviewItem", p, {169, 829}, t, Reset}; }
+Button makeup(const char* p, SceneId t, After a) { return {"makeupviewMenu", "makeupviewItem", p, {269, 829}, t, a}; }
+Button dressup(const char* p, SceneId t, After a) {
+    return {"dressupviewMenu", "dressupviewItem", p, {369, 829}, t, a};
+}
 
 const Activity kActivities[] = {
     {SceneId::Bath, "BathView",
      {home(), more("menu_makeover.png", SceneId::Facial), sound(), makeover("menu_hairspa.png", SceneId::Salon),
-      makeup("makeup.png", SceneId::Makeup), dressup("menu_dressup.png", SceneId::Dressup)},
+      makeup("makeup.png", SceneId::Makeup, Kept), dressup("menu_dressup.png", SceneId::Dressup, Kept)},
      0.1f, true},
     {SceneId::Salon, "new_hair_sallon",
      {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_makeover.png", SceneId::Facial),
-      makeup("makeup.png", SceneId::Makeup), dressup("menu_dressup.png", SceneId::Dressup)},
+      makeup("makeup.png", SceneId::Makeup, Kept), dressup("menu_dressup.png", SceneId::Dressup, Kept)},
      0.5f, false},
     {SceneId::Facial, "wedding_makeover",
      {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_hairspa.png", SceneId::Salon),
-      makeup("menu_dressup.png", SceneId::Dressup), dressup("makeup.png", SceneId::Makeup)},
+      makeup("menu_dressup.png", SceneId::Dressup, Kept), dressup("makeup.png", SceneId::Makeup, Kept)},
      0.1f, false},
     {SceneId::Makeup, "weddingmakeup",
      {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_hairspa.png", SceneId::Salon),
-      makeup("menu_dressup.png", SceneId::Dressup), dressup("menu_makeover.png", SceneId::Facial)},
+      makeup("menu_dressup.png", SceneId::Dressup, Kept), dressup("menu_makeover.png", SceneId::Facial, Reset)},
      0.1f, false},
     {SceneId::Dressup, "dressup_girl1",
      {home(), more("menu_bath.png", SceneId::Bath), sound(), makeover("menu_hairspa.png", SceneId::Salon),
-      makeup("makeup.png", SceneId::Makeup), dressup("menu_makeover.png", SceneId::Facial)},
+      makeup("makeup.png", SceneId::Makeup, KeptFlag100), dressup("menu_makeover.png", SceneId::Facial, Reset)},
      0.1f, false},
 };
 
@@ -138,15 +147,25 @@ TEST_P(SettingsMenuTest, OpeningShowsTheSixAndSlidesThemOutIn01Seconds) {
     EXPECT_EQ(node("settingsMenu")->getPosition(), kSettingsSpot);
 }
 
-TEST_P(SettingsMenuTest, EveryButtonLeadsToItsScene) {
+TEST_P(SettingsMenuTest, EveryButtonLeadsToItsSceneAndCarriesOrClearsTheLook) {
     for (const auto& b : GetParam().buttons) {
         if (std::string(b.menu) == "soundMenu") continue;
-        SCOPED_TRACE(b.menu);
-        enter();
-        tapSettings();
-        ve::headless::advance(0.1);
-        tapNode(b.item);
-        EXPECT_EQ(sceneName(), sceneClassName(b.target));
+        // Worn with either flag: a button that keeps the look keeps the flag too, only the
+        // dress-up scene's makeup button sets it to 100, and a cleared look has it back at 1000.
+        for (int flag : {1000, 100}) {
+            SCOPED_TRACE(std::string(b.menu) + " worn with flag " + std::to_string(flag));
+            enter();
+            tapSettings();
+            ve::headless::advance(0.1);
+            Look before = kWorn;
+            before.dressupflag = flag;
+            wear(before);
+            tapNode(b.item);
+            EXPECT_EQ(sceneName(), sceneClassName(b.target));
+            Look after = b.look == Reset ? kReset : before;
+            if (b.look == KeptFlag100) after.dressupflag = 100;
+            EXPECT_EQ(worn(), after);
+        }
     }
 }
 
@@ -262,78 +281,26 @@ TEST_P(SettingsMenuTest, SoundSwitchFromOnAndFromOff) {
     }
 }
 
-TEST_P(SettingsMenuTest, BackKeyLeadsToTheGirlSelection) {
-    enter();
-    ve::headless::backKey();
-    ve::headless::frame();
-    EXPECT_EQ(sceneName(), "girl1_selection");
+TEST_P(SettingsMenuTest, BackKeyLeadsToTheGirlSelectionWithTheMenuClosedOrOpen) {
+    for (bool menuOpen : {false, true}) {
+        SCOPED_TRACE(menuOpen ? "menu open" : "menu closed");
+        enter();
+        if (menuOpen) {
+            tapSettings();
+            ve::headless::advance(0.1);
+        }
+        wear(kWorn);
+        const size_t calls = hostCalls().size();
+        ve::headless::backKey();
+        EXPECT_EQ(sceneName(), "girl1_selection");
+        EXPECT_EQ(worn(), kReset);  // the girl selection clears the look
+        // Only the girl selection's construction calls the host; the back key itself never does.
+        ASSERT_GT(hostCalls().size(), calls);
+        EXPECT_EQ(hostCalls()[calls], "mainScreenFalse");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Activities, SettingsMenuTest, ::testing::ValuesIn(kActivities),
                          [](const auto& info) { return std::string(info.param.className); });
-
-// The look steps of the buttons, seen where they matter: the makeup scene keeps what it is given.
-class SettingsLookTest : public GameTest {
-protected:
-    void chooseLook() {
-        lips_id = 7;
-        hair_id = 3;
-        dress_id = 2;
-        dressupflag = 1000;
-    }
-    void openAndTap(const char* item) {
-        tapNode("settingsItem");
-        ve::headless::advance(0.1);
-        tapNode(item);
-    }
-};
-
-TEST_F(SettingsLookTest, DressupMakeupButtonCarriesTheLookWithFlag100) {
-    girlid = 2;
-    go(SceneId::Dressup);
-    chooseLook();
-    openAndTap("makeupviewItem");
-    ASSERT_EQ(sceneName(), "weddingmakeup");
-    EXPECT_EQ(dressupflag, 100);
-    EXPECT_EQ(lips_id, 7);
-    EXPECT_EQ(dress_id, 2);
-}
-
-TEST_F(SettingsLookTest, OtherMakeupButtonsLeaveTheFlagNormal) {
-    girlid = 2;
-    for (SceneId from : {SceneId::Bath, SceneId::Salon}) {
-        go(from);
-        dressupflag = 1000;
-        openAndTap("makeupviewItem");
-        ASSERT_EQ(sceneName(), "weddingmakeup");
-        EXPECT_EQ(dressupflag, 1000);
-    }
-    go(SceneId::Facial);
-    openAndTap("dressupviewItem");
-    ASSERT_EQ(sceneName(), "weddingmakeup");
-    EXPECT_EQ(dressupflag, 1000);
-}
-
-TEST_F(SettingsLookTest, DressupClearsTheLookOnItsWayOut) {
-    girlid = 2;
-    struct Case {
-        const char* item;
-        const char* target;
-    };
-    for (const auto& c : {Case{"homeItem", "girl1_selection"}, Case{"makeoverviewItem", "new_hair_sallon"},
-                          Case{"dressupviewItem", "wedding_makeover"}}) {
-        SCOPED_TRACE(c.item);
-        go(SceneId::Dressup);
-        chooseLook();
-        dressupflag = 100;
-        openAndTap(c.item);
-        EXPECT_EQ(sceneName(), c.target);
-        EXPECT_EQ(lips_id, 0);
-        EXPECT_EQ(hair_id, 0);
-        EXPECT_EQ(dress_id, 0);
-        EXPECT_EQ(blush_id, -1);
-        EXPECT_EQ(dressupflag, 1000);
-    }
-}
 
 }  // namespace
