@@ -14,7 +14,12 @@ class BathView : public ActivityLayer {
 public:
     static ve::Scene* scene();
     static BathView* create();
+
+protected:
+    VE_CREATABLE
     BathView();
+
+public:
     bool init() override;
 
     void onTouchesBegan(const ve::TouchSet& touches) override;

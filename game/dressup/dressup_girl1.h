@@ -19,7 +19,12 @@ class dressup_girl1 : public ActivityLayer {
 public:
     static ve::Scene* scene();
     static dressup_girl1* create();
+
+protected:
+    VE_CREATABLE
     dressup_girl1();
+
+public:
     bool init() override;
 
     void onTouchesBegan(const ve::TouchSet& touches) override;

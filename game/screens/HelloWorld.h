@@ -8,7 +8,12 @@ class HelloWorld : public GameLayer {
 public:
     static ve::Scene* scene();
     static HelloWorld* create();
+
+protected:
+    VE_CREATABLE
     HelloWorld();
+
+public:
     bool init() override;
     void onBackKey() override;
     void onTouchesBegan(const ve::TouchSet& touches) override;

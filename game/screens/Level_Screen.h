@@ -9,7 +9,12 @@ class Level_Screen : public CarouselScreen {
 public:
     static ve::Scene* scene();
     static Level_Screen* create();
+
+protected:
+    VE_CREATABLE
     Level_Screen();
+
+public:
     bool init() override;
     void onBackKey() override;
     void onTouchesBegan(const ve::TouchSet& touches) override;

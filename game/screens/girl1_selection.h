@@ -7,7 +7,12 @@ class girl1_selection : public CarouselScreen {
 public:
     static ve::Scene* scene();
     static girl1_selection* create();
+
+protected:
+    VE_CREATABLE
     girl1_selection();
+
+public:
     bool init() override;
     void onBackKey() override;
     void onTouchesBegan(const ve::TouchSet& touches) override;
