@@ -42,7 +42,7 @@ const char* urlProblem(const std::string& url) {
 void HttpClient::send(HttpRequest* req) {
     if (!req) return;
     unsigned long id = nextId_++;
-    sent_.push_back({req->getUrl(), req->getRequestType() == HttpRequest::Type::GET ? "GET" : "POST", req->getTag()});
+    if (recording_) sent_.push_back({req->getUrl(), req->getRequestType() == HttpRequest::Type::GET ? "GET" : "POST", req->getTag()});
     waiting_.emplace_back(id, RefPtr<HttpRequest>(req));
     Director::instance().addFrameHook(this, [this] { dispatchResponses(); });
     std::lock_guard<std::mutex> g(m_);
@@ -100,6 +100,11 @@ void HttpClient::dispatchResponses() {
         if (req->callback()) req->callback()(this, resp.get());
     }
     if (waiting_.empty()) Director::instance().removeFrameHook(this);
+}
+
+void HttpClient::setRecording(bool on) {
+    recording_ = on;
+    if (!on) std::vector<Sent>().swap(sent_);
 }
 
 size_t HttpClient::pending() const { return waiting_.size(); }

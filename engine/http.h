@@ -96,9 +96,12 @@ public:
     void send(HttpRequest* req);
     // Delivers the answers that are ready (called on the rendering thread each frame).
     void dispatchResponses();
-    // Every request sent since the last clear: (url, type, tag), in order.
+    // Every request sent since the last clear: (url, type, tag), in order. Kept only while
+    // recording is on (hosts that write state dumps, tests); off at process start.
     struct Sent { std::string url, type, tag; };
     const std::vector<Sent>& sent() const { return sent_; }
+    void setRecording(bool on);
+    bool recording() const { return recording_; }
     size_t pending() const;
     // Blocks until every request sent so far has an answer ready (tests, the runner's dump).
     bool waitIdle(double seconds);
@@ -114,6 +117,7 @@ private:
     // Rendering thread only: the requests waiting for an answer (they hold their targets).
     std::vector<std::pair<unsigned long, RefPtr<HttpRequest>>> waiting_;
     std::vector<Sent> sent_;
+    bool recording_ = false;
     unsigned long nextId_ = 1;
     // Shared with the worker, under m_. The worker never touches reference counts.
     mutable std::mutex m_;

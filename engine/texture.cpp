@@ -30,7 +30,7 @@ const Image& Texture::image() {
     if (!standIn_ && !path_.empty() && p.decode) {
         ok = p.decode(path_, *img) && img->width == w_ && img->height == h_;
         if (!ok) {
-            log("texture: cannot decode \"%s\", drawing its stand-in", name_.c_str());
+            logAs(LogLevel::Warning, LogCategory::Engine, "texture: cannot decode \"%s\", drawing its stand-in", name_.c_str());
             standIn_ = true;
         }
     }
@@ -100,8 +100,8 @@ Texture* TextureCache::load(const std::string& name) {
         } else {
             w = h = kDefaultSide;
         }
-        if (path.empty()) log("texture: \"%s\" not found, using its stand-in", name.c_str());
-        else log("texture: \"%s\" is unreadable (%s), using its stand-in", name.c_str(), why.c_str());
+        if (path.empty()) logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" not found, using its stand-in", name.c_str());
+        else logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" is unreadable (%s), using its stand-in", name.c_str(), why.c_str());
     }
     Texture* t = Texture::create(name, w, h);
     t->setStandIn(standIn);

@@ -129,7 +129,13 @@ int run(const parlor::Options& o) {
     std::vector<std::string> assetDirs = parlor::applyAssets(o.assets);
     parlor::installPictureSupport();
     ve::AudioEngine::instance().setBackend(ve::desktop::openDesktopAudio(assetDirs));
-    setHostBridge(std::make_unique<parlor::DesktopHostBridge>());
+    // Only a session that ends in a dump keeps its log, host calls and requests.
+    const bool dumping = !o.dumpPath.empty();
+    if (dumping) {
+        ve::LogRecorder::instance().startRecording();
+        ve::HttpClient::instance().setRecording(true);
+    }
+    setHostBridge(std::make_unique<parlor::DesktopHostBridge>(dumping));
 #ifdef VELVET_HAVE_NET
     ve::net::installCurlTransport();
 #endif

@@ -14,6 +14,7 @@
 #include "game/shell/entries.h"
 #include "game/shell/navigation.h"
 #include "game/shell/settings.h"
+#include "platform/headless/headless.h"
 #include "state.h"
 
 namespace play {
@@ -36,8 +37,9 @@ Player::~Player() {
 }
 
 bool Player::start(std::string& why) {
-    if (cfg_.echoLog) ve::setLogSink([](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); });
+    if (cfg_.echoLog) ve::setLogSink([](const ve::LogEntry& e) { std::fprintf(stderr, "%s\n", e.text.c_str()); });
     else ve::setLogSink(nullptr);
+    ve::headless::recordSession();  // the dumps list every log line and request of the run
     applyAssets(cfg_.assets);
 
     if (!cfg_.dryRun && !gameSettings().analyticsEndpoint.empty()) {

@@ -50,7 +50,7 @@ protected:
     }
     // The desktop start-up on a w x h drawable, recording into script.play.
     void start(int w, int h) {
-        setHostBridge(std::make_unique<parlor::DesktopHostBridge>());
+        setHostBridge(std::make_unique<parlor::DesktopHostBridge>(true));
         parlor::applyAssets({});
         parlor::installPictureSupport();
         recorder_ = ve::desktop::ScriptRecorder::open(path("script.play"), nullptr);
