@@ -246,6 +246,7 @@ int run(const parlor::Options& o) {
         if (!parlor::writeDump(o.dumpPath, dumpOut)) rc = 1;
     }
     note("quit after %lu frames", session.framesDrawn());
+    ve::HttpClient::instance().shutdown();  // cancels what is still in flight
 
     // Everything down in order: the scene and its textures while the context is still there,
     // then the renderer, the audio device and the window.

@@ -33,6 +33,8 @@ void applyAssets(const std::vector<std::string>& dirs) {
 Player::Player(RunConfig cfg) : cfg_(std::move(cfg)) {}
 
 Player::~Player() {
+    // Nothing may still be talking to the network when the run is over.
+    ve::HttpClient::instance().shutdown();
     if (graphics_) graphics_->stop();
 }
 
@@ -233,11 +235,10 @@ bool Player::run(const Command& c, std::string& why) {
 }
 
 void Player::settle() {
+    // Every request in flight gets the time its limits allow; what is still open then is
+    // cancelled, so the dump gives each request its final outcome.
     ve::HttpClient& http = ve::HttpClient::instance();
-    if (http.pending() == 0) return;
-    const ve::HttpLimits& l = http.limits();
-    http.waitIdle(double(l.connectTimeoutSeconds + l.totalTimeoutSeconds) + 1.0);
-    http.dispatchResponses();
+    http.settle(http.transferBound());
 }
 
 }  // namespace play
