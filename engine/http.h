@@ -75,7 +75,7 @@ struct HttpLimits {
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
     size_t maxBodyBytes = 1 << 20;  // a body of exactly this size is accepted, one byte more is not
-    size_t parallelTransfers = 4;
+    size_t parallelTransfers = 8;
     size_t maxQueued = 16;          // requests waiting for a free transfer
 };
 
