@@ -234,7 +234,8 @@ void HttpClient::shutdown() {
     for (auto& d : ready)
         markOutcome(d.id, d.cancelled ? Outcome::Cancelled : d.result.ok ? Outcome::Answered : Outcome::Failed,
                     d.result.code);
-    for (auto& [id, req] : waiting_) {
+    for (auto& w : waiting_) {
+        const unsigned long id = w.first;
         auto s = std::find_if(sent_.begin(), sent_.end(), [&](const Sent& x) { return x.id == id; });
         if (s != sent_.end() && s->outcome == Outcome::Pending) s->outcome = Outcome::Cancelled;
     }
