@@ -26,6 +26,16 @@ const std::string& folder() {
         ve::setLogSink(nullptr);
 #ifdef VELVET_HAVE_GLES2
         ve::gles2::installImageProvider();
+        // Stand-ins are not what is fuzzed here: a plain box keeps the runs on decoding.
+        ve::ImageProvider p = ve::TextureCache::instance().imageProvider();
+        p.drawStandIn = [](const std::string&, int w, int h) {
+            ve::Image img;
+            img.width = w;
+            img.height = h;
+            img.rgba.assign(size_t(w) * size_t(h) * 4, 128);
+            return img;
+        };
+        ve::TextureCache::instance().setImageProvider(p);
 #endif
         ve::TextureCache::instance().setSearchPaths({d});
         return d;

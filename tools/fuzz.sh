@@ -6,8 +6,9 @@
 #
 #   tools/fuzz.sh FUZZ_BIN_DIR OUT [SECONDS]
 set -eu
-bin=$1
-out=$2
+mkdir -p "$2"
+bin=$(cd "$1" && pwd)
+out=$(cd "$2" && pwd)
 seconds=${3:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)/fuzz/corpus
 mkdir -p "$out"
