@@ -6,14 +6,26 @@
 #   make bench   the benchmarks
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
+#   make soak    SOAK_EVENTS monkey events over SOAK_SEEDS seeds in parallel under the sanitizers,
+#                then SOAK_SWAPS scene swaps through the runner (drawn and not) and the desktop
+#                loop, checking the resident memory stays flat
+#   make fuzz    each libFuzzer target (script parser, picture loading) for FUZZ_SECONDS
+#   make tsan    the ThreadSanitizer build and its HTTP and runner tests
 
 RELEASE := build/release
 ASAN := build/asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MONKEY_SEED ?= 1
 MONKEY_EVENTS ?= 20000
+SOAK_EVENTS ?= 1000000
+SOAK_SEEDS ?= 8
+SOAK_SEED ?= 1
+SOAK_SWAPS ?= 10000
+FUZZ_SECONDS ?= 60
+# The tests that run under ThreadSanitizer: the HTTP client and transport, the log, and the runner.
+TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
 
-.PHONY: run test bench asan monkey deps build clean
+.PHONY: run test bench asan monkey soak fuzz tsan deps build clean
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -42,5 +54,29 @@ monkey: deps
 	cmake --build --preset asan --target velvet-play
 	$(ASAN)/bin/velvet-play --monkey $(MONKEY_SEED) --events $(MONKEY_EVENTS) --dump $(ASAN)/monkey.json --record $(ASAN)/monkey.play
 
+soak: deps
+	cmake --preset asan
+	cmake --build --preset asan --target velvet-play
+	sh tools/soak.sh $(ASAN)/bin/velvet-play $(ASAN)/soak $(SOAK_EVENTS) $(SOAK_SEEDS) $(SOAK_SEED) $(JOBS)
+	cmake --preset release
+	cmake --build --preset release --target soak_memory
+	@status=0; \
+	$(RELEASE)/bin/soak_memory runner $(SOAK_SWAPS) || status=1; \
+	$(RELEASE)/bin/soak_memory runner-shots $(SOAK_SWAPS) || status=1; \
+	if command -v xvfb-run >/dev/null 2>&1; then \
+	    xvfb-run -a -s "-screen 0 1024x768x24" $(RELEASE)/bin/soak_memory desktop $(SOAK_SWAPS) || status=1; \
+	else echo "soak desktop: skipped, xvfb-run is not installed"; fi; \
+	exit $$status
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz --target script_fuzz picture_fuzz
+	sh tools/fuzz.sh build/fuzz/fuzz build/fuzz/runs $(FUZZ_SECONDS)
+
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan --target test_engine test_http test_runner velvet-play
+	ctest --preset tsan -j $(JOBS) -R '$(TSAN_TESTS)'
+
 clean:
-	rm -rf build/release build/asan out/demo
+	rm -rf build/release build/asan build/tsan build/fuzz out/demo

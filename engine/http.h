@@ -1,8 +1,15 @@
-// HTTP client. Requests go to a worker thread, which runs the transport; responses are delivered
-// on the rendering thread during a frame (the director's scheduler phase). A request holds a
-// reference to its callback's target, so the target lives until the request is destroyed after
-// its answer. A URL that is empty or not http(s) fails fast, without reaching the transport.
+// HTTP client. Requests go to a small pool of worker threads, which run the transport several at
+// a time; responses are delivered on the rendering thread during a frame (the director's
+// scheduler phase). A request holds a reference to its callback's target, so the target lives
+// until the request is destroyed after its answer. A URL that is empty or not http(s) fails fast,
+// without reaching the transport.
+//
+// Nothing backs up: at most `parallelTransfers` transfers run at once, at most `maxQueued` wait
+// behind them, and a new request that finds the queue full pushes out the oldest waiting one
+// (one log line). A transfer given up (shutdown, the final dump's deadline) is cancelled: the
+// transport stops it, and its callback is not called.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -49,6 +56,7 @@ public:
     VE_CREATABLE
     explicit HttpResponse(HttpRequest* r) : request_(r) {}
     HttpRequest* request() const { return request_.get(); }
+    // The answer's HTTP status; 0 when the transfer failed (no answer, or one that broke off).
     long statusCode() const { return code_; }
     bool succeeded() const { return succeed_; }
     const std::string& errorText() const { return error_; }
@@ -66,7 +74,9 @@ private:
 struct HttpLimits {
     long connectTimeoutSeconds = 10;
     long totalTimeoutSeconds = 30;
-    size_t maxBodyBytes = 1 << 20;
+    size_t maxBodyBytes = 1 << 20;  // a body of exactly this size is accepted, one byte more is not
+    size_t parallelTransfers = 8;
+    size_t maxQueued = 16;          // requests waiting for a free transfer
 };
 
 struct TransportResult {
@@ -76,12 +86,17 @@ struct TransportResult {
     std::vector<char> body;
 };
 
+// Turns true when the client gives a transfer up; the transport should end it soon.
+using CancelFlag = std::atomic<bool>;
+
 // The thing that really talks to the network (libcurl on desktop and in the JVM build).
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
-    // Runs on the worker thread.
-    virtual TransportResult perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits) = 0;
+    // Runs on a worker thread, several calls at once. A transfer whose status line came but
+    // whose answer then broke off (headers cut, body short or over the bound) is not ok.
+    virtual TransportResult perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits,
+                                    const CancelFlag& cancelled) = 0;
 };
 
 class HttpClient {
@@ -89,40 +104,71 @@ public:
     static HttpClient& instance();
     ~HttpClient();
     void setTransport(std::shared_ptr<HttpTransport> t);
-    void setLimits(HttpLimits l) { limits_ = l; }
-    const HttpLimits& limits() const { return limits_; }
+    void setLimits(HttpLimits l);
+    HttpLimits limits() const;
 
     // Takes a reference to the request until its answer has been delivered.
     void send(HttpRequest* req);
     // Delivers the answers that are ready (called on the rendering thread each frame).
     void dispatchResponses();
-    // Every request sent since the last clear: (url, type, tag), in order.
-    struct Sent { std::string url, type, tag; };
+
+    // What became of a request, as the state dump reports it.
+    enum class Outcome { Pending, Answered, Failed, Cancelled, Dropped };
+    static const char* outcomeName(Outcome o);
+    // Every request sent since the last clear, in order, with its outcome so far. Kept only while
+    // recording is on (hosts that write state dumps, tests); off at process start.
+    struct Sent {
+        std::string url, type, tag;
+        Outcome outcome = Outcome::Pending;
+        long code = 0;
+        unsigned long id = 0;
+    };
     const std::vector<Sent>& sent() const { return sent_; }
+    void setRecording(bool on);
+    bool recording() const { return recording_; }
+
+    // Requests still waiting for their answer to be delivered.
     size_t pending() const;
     // Blocks until every request sent so far has an answer ready (tests, the runner's dump).
     bool waitIdle(double seconds);
+    // Before a final dump: waits up to `seconds` for every request, cancels what is left, and
+    // delivers the answers. Afterwards every recorded request has its final outcome.
+    void settle(double seconds);
+    // The longest one transfer may take under the current limits.
+    double transferBound() const;
+    // Cancels every transfer and waiting request and stops the workers (the process is ending,
+    // or a test starts afresh). No callback runs for what was cancelled.
+    void shutdown();
+    // shutdown(), then forgets every request and record.
     void reset();
 
 private:
     HttpClient();
     void worker();
-    struct Job { unsigned long id; std::string url; HttpRequest::Type type; };
-    struct Done { unsigned long id; TransportResult result; };
+    void cancelLocked();
+    void markOutcome(unsigned long id, Outcome o, long code);
+    struct Job {
+        unsigned long id;
+        std::string url, tag;
+        HttpRequest::Type type;
+        std::shared_ptr<CancelFlag> cancelled;
+    };
+    struct Done { unsigned long id; TransportResult result; bool cancelled; };
     std::shared_ptr<HttpTransport> transport_;
     HttpLimits limits_;
     // Rendering thread only: the requests waiting for an answer (they hold their targets).
     std::vector<std::pair<unsigned long, RefPtr<HttpRequest>>> waiting_;
     std::vector<Sent> sent_;
+    bool recording_ = false;
     unsigned long nextId_ = 1;
-    // Shared with the worker, under m_. The worker never touches reference counts.
+    // Shared with the workers, under m_. The workers never touch reference counts.
     mutable std::mutex m_;
     std::condition_variable cv_, idle_;
     std::deque<Job> queue_;
+    std::vector<Job> running_;
     std::vector<Done> done_;
-    size_t busy_ = 0;
     bool quit_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace ve

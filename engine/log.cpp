@@ -9,8 +9,14 @@ namespace ve {
 namespace {
 std::mutex& logMutex() { static std::mutex m; return m; }
 LogSink& sink() {
-    static LogSink s = [](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); };
+    static LogSink s = [](const LogEntry& e) { std::fprintf(stderr, "%s\n", e.text.c_str()); };
     return s;
+}
+
+void vlog(LogLevel level, LogCategory category, const char* fmt, va_list ap) {
+    char buf[1024];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    logLine(level, category, buf);
 }
 }  // namespace
 
@@ -19,20 +25,45 @@ void setLogSink(LogSink s) {
     sink() = std::move(s);
 }
 
-void logLine(const std::string& line) {
+void logLine(LogLevel level, LogCategory category, const std::string& text) {
     // The host may log from its own thread (ScaleMyView); the lock keeps the recorder whole.
     std::lock_guard<std::mutex> g(logMutex());
-    LogRecorder::instance().add(line);
-    if (sink()) sink()(line);
+    LogRecorder& r = LogRecorder::instance();
+    if (r.recording_ && category != LogCategory::Platform) r.lines_.push_back(text);
+    if (sink()) sink()(LogEntry{level, category, text});
 }
 
 void log(const char* fmt, ...) {
-    char buf[1024];
     va_list ap;
     va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    vlog(LogLevel::Info, LogCategory::Game, fmt, ap);
     va_end(ap);
-    logLine(buf);
+}
+
+void logAs(LogLevel level, LogCategory category, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vlog(level, category, fmt, ap);
+    va_end(ap);
+}
+
+const char* levelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "debug";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "info";
+}
+
+const char* categoryName(LogCategory category) {
+    switch (category) {
+        case LogCategory::Game: return "game";
+        case LogCategory::Engine: return "engine";
+        case LogCategory::Platform: return "platform";
+    }
+    return "game";
 }
 
 LogRecorder& LogRecorder::instance() {
@@ -40,7 +71,30 @@ LogRecorder& LogRecorder::instance() {
     return r;
 }
 
+void LogRecorder::startRecording() {
+    std::lock_guard<std::mutex> g(logMutex());
+    recording_ = true;
+}
+
+void LogRecorder::stopRecording() {
+    std::lock_guard<std::mutex> g(logMutex());
+    recording_ = false;
+    lines_.clear();
+    lines_.shrink_to_fit();
+}
+
+bool LogRecorder::recording() const {
+    std::lock_guard<std::mutex> g(logMutex());
+    return recording_;
+}
+
+void LogRecorder::clear() {
+    std::lock_guard<std::mutex> g(logMutex());
+    lines_.clear();
+}
+
 bool LogRecorder::contains(const std::string& line) const {
+    std::lock_guard<std::mutex> g(logMutex());
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 

@@ -1,5 +1,8 @@
-// The one diagnostic channel of the engine and the game. Every line goes to the platform's
-// sink (stderr, logcat, console) and to any recorders attached (the headless state dump, tests).
+// The one diagnostic channel of the engine, the game and the platforms. A line has a level and a
+// category; it always goes to the platform's output (stderr, logcat, console), and it is kept by
+// the recorder only while a host that writes state dumps has turned recording on (the headless
+// runner, the desktop game with --dump, tests). A device records nothing, so nothing piles up
+// over a long session.
 #pragma once
 #include <functional>
 #include <string>
@@ -7,24 +10,49 @@
 
 namespace ve {
 
-void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void logLine(const std::string& line);
+enum class LogLevel { Debug, Info, Warning, Error };
 
-using LogSink = std::function<void(const std::string&)>;
-// Replaces the platform sink (default: stderr). Pass nullptr to silence it.
+// Game and engine lines make up a session's log: the dump lists them and a replayed session
+// must log the same ones. Platform lines describe the machine the game runs on (audio device,
+// window, files written) and are only printed.
+enum class LogCategory { Game, Engine, Platform };
+
+struct LogEntry {
+    LogLevel level;
+    LogCategory category;
+    const std::string& text;
+};
+
+// A line of the game's own (Info, Game): every quoted diagnostic the game writes.
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// A line with its level and category spelled out.
+void logAs(LogLevel level, LogCategory category, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+void logLine(LogLevel level, LogCategory category, const std::string& text);
+
+const char* levelName(LogLevel level);
+const char* categoryName(LogCategory category);
+
+using LogSink = std::function<void(const LogEntry&)>;
+// Replaces the platform output (default: the text on stderr). Pass nullptr to silence it.
 void setLogSink(LogSink sink);
 
-// Keeps every line since it was cleared; the headless platform and tests read it.
+// The session's lines, in order, while recording is on. Off at process start.
 class LogRecorder {
 public:
     static LogRecorder& instance();
+    void startRecording();
+    void stopRecording();
+    bool recording() const;
+    // Read on the rendering thread; a line logged from another thread meanwhile is appended
+    // under the log's lock, so take a copy (lines()) where that can happen.
     const std::vector<std::string>& lines() const { return lines_; }
-    void clear() { lines_.clear(); }
+    void clear();
     bool contains(const std::string& line) const;
-    void add(const std::string& l) { lines_.push_back(l); }
 
 private:
+    friend void logLine(LogLevel, LogCategory, const std::string&);
     std::vector<std::string> lines_;
+    bool recording_ = false;
 };
 
 }  // namespace ve

@@ -42,14 +42,14 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 }
 
 void RenderTexture::begin() {
-    if (capturing_) log("render texture: begin() while a capture is open; continuing it");
+    if (capturing_) logAs(LogLevel::Warning, LogCategory::Engine, "render texture: begin() while a capture is open; continuing it");
     capturing_ = true;
 }
 
 void RenderTexture::visitNode(Node* node) {
     if (!node) return;
     if (!capturing_) {
-        log("render texture: visitNode() outside begin()/end() is ignored");
+        logAs(LogLevel::Warning, LogCategory::Engine, "render texture: visitNode() outside begin()/end() is ignored");
         return;
     }
     Captured c;

@@ -78,7 +78,7 @@ void StandInManifest::parse(const std::string& text, const std::string& source) 
             else ok = false;
         }
         if (!ok) {
-            log("standins: %s line %d is not a valid entry", source.c_str(), lineNo);
+            logAs(LogLevel::Warning, LogCategory::Engine, "standins: %s line %d is not a valid entry", source.c_str(), lineNo);
             continue;
         }
         std::string name = tok[0], label = e.label;

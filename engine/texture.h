@@ -1,8 +1,10 @@
-// Pictures. The texture cache loads a picture once per file name and shares it. The size comes
-// from the file's PNG header when the file exists and is sound, else from the stand-in manifest,
-// else a small default, so content sizes and hit tests are right without a GPU. Decoding pixels
-// is left to an ImageDecoder installed by the rendering backend; a missing or unreadable picture
-// becomes a stand-in with one log line naming the file.
+// Pictures. The texture cache loads a picture once per file name and shares it. Only regular
+// files are opened (never a pipe, a device or a folder). When the rendering backend has installed
+// a decoder, a picture is accepted only once it has decoded, within the decoded-picture budget,
+// and its size is the decoded size; without a decoder the file's PNG header gives the size, so
+// content sizes and hit tests are right without a GPU. A picture that is not accepted gets the
+// size of its stand-in manifest entry (or a small default) and is drawn as its stand-in, with one
+// log line naming the file and the reason.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -73,6 +75,7 @@ public:
     void setSearchPaths(std::vector<std::string> dirs) { dirs_ = std::move(dirs); }
     void addSearchPath(const std::string& dir) { dirs_.push_back(dir); }
     const std::vector<std::string>& searchPaths() const { return dirs_; }
+    // The first regular, readable file with this name in the search folders; "" when none.
     std::string fullPathFor(const std::string& name) const;
 
     Texture* load(const std::string& name);
@@ -85,11 +88,18 @@ public:
     void setImageProvider(ImageProvider p) { provider_ = std::move(p); }
     const ImageProvider& imageProvider() const { return provider_; }
 
-    // Largest picture side accepted from a file header; larger claims are treated as broken.
-    static constexpr int kMaxSide = 8192;
+    // Largest picture side accepted; larger claims are treated as broken.
+    static constexpr int kMaxSide = 4096;
     static constexpr int kDefaultSide = 64;
+    // Pixel memory of all decoded pictures held at once; a picture that would pass it is drawn
+    // as its stand-in. The game's own pictures need a small part of it.
+    static constexpr size_t kDecodedBudgetBytes = size_t(256) << 20;
+    void setDecodedBudget(size_t bytes) { decodedBudget_ = bytes; }
+    size_t decodedBytes() const;
 
 private:
+    std::string locate(const std::string& name, std::string* problem) const;
+    size_t decodedBudget_ = kDecodedBudgetBytes;
     std::vector<std::string> dirs_;
     std::map<std::string, RefPtr<Texture>> textures_;
     ImageProvider provider_;

@@ -31,13 +31,17 @@ void keep(const std::string& line) {
 }  // namespace
 
 void installLogSink() {
-    ve::setLogSink([](const std::string& line) {
+    ve::setLogSink([](const ve::LogEntry& e) {
 #if defined(__ANDROID__)
-        __android_log_write(ANDROID_LOG_DEBUG, "velvetparlor", line.c_str());
+        int priority = e.level == ve::LogLevel::Error     ? ANDROID_LOG_ERROR
+                       : e.level == ve::LogLevel::Warning ? ANDROID_LOG_WARN
+                       : e.level == ve::LogLevel::Debug   ? ANDROID_LOG_DEBUG
+                                                          : ANDROID_LOG_INFO;
+        __android_log_write(priority, "velvetparlor", e.text.c_str());
 #else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", e.text.c_str());
 #endif
-        keep(line);
+        keep(e.text);
     });
 }
 

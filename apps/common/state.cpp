@@ -277,6 +277,10 @@ std::string stateDump() {
         w.value(s.type);
         w.key("tag");
         w.value(s.tag);
+        w.key("outcome");
+        w.value(ve::HttpClient::outcomeName(s.outcome));
+        w.key("code");
+        w.value(s.code);
         w.endObject();
     }
     w.endArray();

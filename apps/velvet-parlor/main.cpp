@@ -130,7 +130,13 @@ int run(const parlor::Options& o) {
     std::vector<std::string> assetDirs = host::applyAssets(o.assets);
     parlor::installPictureSupport();
     ve::AudioEngine::instance().setBackend(ve::desktop::openDesktopAudio(assetDirs));
-    setHostBridge(std::make_unique<parlor::DesktopHostBridge>());
+    // Only a session that ends in a dump keeps its log, host calls and requests.
+    const bool dumping = !o.dumpPath.empty();
+    if (dumping) {
+        ve::LogRecorder::instance().startRecording();
+        ve::HttpClient::instance().setRecording(true);
+    }
+    setHostBridge(std::make_unique<parlor::DesktopHostBridge>(dumping));
 #ifdef VELVET_HAVE_NET
     ve::net::installCurlTransport();
 #endif
@@ -241,6 +247,7 @@ int run(const parlor::Options& o) {
         if (!parlor::writeDump(o.dumpPath, dumpOut)) rc = 1;
     }
     note("quit after %lu frames", session.framesDrawn());
+    ve::HttpClient::instance().shutdown();  // cancels what is still in flight
 
     // Everything down in order: the scene and its textures while the context is still there,
     // then the renderer, the audio device and the window.

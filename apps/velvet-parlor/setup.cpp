@@ -28,10 +28,7 @@ bool writeDump(const std::string& target, FILE* out) {
 
 void settleHttp() {
     ve::HttpClient& http = ve::HttpClient::instance();
-    if (http.pending() == 0) return;
-    const ve::HttpLimits& l = http.limits();
-    http.waitIdle(double(l.connectTimeoutSeconds + l.totalTimeoutSeconds) + 1.0);
-    http.dispatchResponses();
+    http.settle(http.transferBound());
 }
 
 }  // namespace parlor

@@ -7,8 +7,9 @@
 //               [--record FILE] [--dump FILE|-]
 //   velvet-play --export-standins DIR
 //
-// Exit codes: 0 done; 1 the run failed (a file could not be written, a broken invariant);
-// 2 a bad command line or a bad script line (nothing was run).
+// Exit codes: 0 done; 1 the run failed or could not start (the script is not a readable file, a
+// dump or record file cannot be written, a broken invariant); 2 a bad command line or a bad
+// script line (nothing was run).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,19 +185,66 @@ int parseArgs(int argc, char** argv, Options& o) {
     return -1;
 }
 
-bool readAll(const std::string& path, std::string& out) {
+// Reads the script; only a regular, readable file (or - for standard input) is a script.
+bool readAll(const std::string& path, std::string& out, std::string& why) {
     if (path == "-") {
         std::stringstream ss;
         ss << std::cin.rdbuf();
         out = ss.str();
         return true;
     }
+    std::error_code ec;
+    auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found) {
+        why = "no script " + path;
+        return false;
+    }
+    if (type != std::filesystem::file_type::regular) {
+        why = "the script " + path + " is not a file";
+        return false;
+    }
     std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
+    if (!f) {
+        why = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
     std::stringstream ss;
     ss << f.rdbuf();
     out = ss.str();
-    return !f.bad();
+    if (f.bad()) {
+        why = "cannot read the script " + path;
+        return false;
+    }
+    return true;
+}
+
+// Whether `path` can be written (created or replaced) without writing it yet, so a run whose
+// outputs cannot land stops before anything is played.
+bool writable(const std::string& path, std::string& why) {
+    namespace fs = std::filesystem;
+    if (path == "-") return true;
+    std::error_code ec;
+    fs::path p(path);
+    auto type = fs::status(p, ec).type();
+    if (type == fs::file_type::directory) {
+        why = path + " is a folder";
+        return false;
+    }
+    if (type != fs::file_type::not_found) {
+        if (::access(path.c_str(), W_OK) == 0) return true;
+        why = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    if (!fs::is_directory(dir, ec)) {
+        why = "cannot write " + path + ": no folder " + dir.string();
+        return false;
+    }
+    if (::access(dir.c_str(), W_OK) != 0) {
+        why = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool hasNamedPoints(const std::vector<play::Command>& cmds) {
@@ -251,6 +299,13 @@ int main(int argc, char** argv) {
     Options o;
     if (int rc = parseArgs(argc, argv, o); rc >= 0) return rc;
     readSettingsFromEnvironment();
+    for (const std::string* out : {&o.dump, &o.monkeyCfg.recordPath}) {
+        std::string why;
+        if (!out->empty() && !writable(*out, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
+    }
 
     // Standard output carries dumps only: the game's own prints go to standard error.
     int dumpFd = dup(1);
@@ -291,8 +346,11 @@ int main(int argc, char** argv) {
     std::vector<play::Command> cmds;
     std::string scriptName = o.haveScript ? (o.script == "-" ? "<stdin>" : o.script) : "";
     if (o.haveScript) {
-        std::string text;
-        if (!readAll(o.script, text)) return usageError("cannot read the script " + o.script);
+        std::string text, why;
+        if (!readAll(o.script, text, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
         play::ScriptError err;
         if (!play::parseScript(text, cmds, err)) {
             std::fprintf(stderr, "velvet-play: %s:%d: %s\n", scriptName.c_str(), err.line, err.message.c_str());

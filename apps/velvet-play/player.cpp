@@ -15,6 +15,7 @@
 #include "game/shell/navigation.h"
 #include "game/shell/settings.h"
 #include "assets.h"
+#include "platform/headless/headless.h"
 #include "state.h"
 
 namespace play {
@@ -24,12 +25,15 @@ namespace fs = std::filesystem;
 Player::Player(RunConfig cfg) : cfg_(std::move(cfg)) {}
 
 Player::~Player() {
+    // Nothing may still be talking to the network when the run is over.
+    ve::HttpClient::instance().shutdown();
     if (graphics_) graphics_->stop();
 }
 
 bool Player::start(std::string& why) {
-    if (cfg_.echoLog) ve::setLogSink([](const std::string& l) { std::fprintf(stderr, "%s\n", l.c_str()); });
+    if (cfg_.echoLog) ve::setLogSink([](const ve::LogEntry& e) { std::fprintf(stderr, "%s\n", e.text.c_str()); });
     else ve::setLogSink(nullptr);
+    ve::headless::recordSession();  // the dumps list every log line and request of the run
     host::applyAssets(cfg_.assets);
 
     if (!cfg_.dryRun && !gameSettings().analyticsEndpoint.empty()) {
@@ -223,11 +227,10 @@ bool Player::run(const Command& c, std::string& why) {
 }
 
 void Player::settle() {
+    // Every request in flight gets the time its limits allow; what is still open then is
+    // cancelled, so the dump gives each request its final outcome.
     ve::HttpClient& http = ve::HttpClient::instance();
-    if (http.pending() == 0) return;
-    const ve::HttpLimits& l = http.limits();
-    http.waitIdle(double(l.connectTimeoutSeconds + l.totalTimeoutSeconds) + 1.0);
-    http.dispatchResponses();
+    http.settle(http.transferBound());
 }
 
 }  // namespace play

@@ -309,7 +309,10 @@ std::string formatCommand(const Command& c) {
         case Kind::Background: return "background";
         case Kind::Foreground: return "foreground";
         case Kind::Surface: return "surface " + std::to_string(c.width) + " " + std::to_string(c.height);
-        case Kind::ScaleMyView: return "scalemyview " + c.text;
+        case Kind::ScaleMyView:
+            // A reader drops one carriage return at the end of a line (CRLF files), so a text that
+            // itself ends in one gets one more to lose.
+            return "scalemyview " + c.text + (!c.text.empty() && c.text.back() == '\r' ? "\r" : "");
         case Kind::Scene: return "scene " + c.text;
         case Kind::Set: return "set " + c.text + " " + std::to_string(c.count);
         case Kind::Shot: return "shot " + c.text;

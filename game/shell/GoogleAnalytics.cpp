@@ -1,5 +1,6 @@
 #include "game/shell/GoogleAnalytics.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "engine/director.h"
@@ -14,6 +15,25 @@ GoogleAnalytics* GoogleAnalytics::create() {
     });
 }
 
+namespace {
+// A setting goes into the query as data: percent-encoded, so that no value can add, end or
+// replace a parameter. Ids made of letters, digits and "-._~" pass unchanged.
+std::string queryValue(const std::string& v) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : v) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+}  // namespace
+
 std::string GoogleAnalytics::requestUrl(const std::string& screenName) {
     const GameSettings& s = gameSettings();
     ve::Size win = ve::Director::instance().windowSize();
@@ -23,11 +43,11 @@ std::string GoogleAnalytics::requestUrl(const std::string& screenName) {
     url += "&an=";
     url += kAppName;
     url += "&a=448166238&tid=";
-    url += s.trackingId;
+    url += queryValue(s.trackingId);
     url += "&aid=";
     url += kAppId;
     url += "&cid=";
-    url += std::string(kAppName) + s.trackingId;
+    url += std::string(kAppName) + queryValue(s.trackingId);
     url += "&_u=.sB&av=";
     url += kAppVersion;
     url += "&_v=ma1b3&cd=";

@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/log.h"
+
 namespace ve::desktop {
 
 void note(const char* fmt, ...) {
@@ -11,7 +13,7 @@ void note(const char* fmt, ...) {
     va_start(ap, fmt);
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    std::fprintf(stderr, "velvet-parlor: %s\n", buf);
+    logAs(LogLevel::Info, LogCategory::Platform, "velvet-parlor: %s", buf);
 }
 
 }  // namespace ve::desktop

@@ -1,6 +1,7 @@
-// Lines about the desktop platform itself (audio device, window, screenshots). They go to
-// stderr, not through the game's log, so that the game's own log of a session is the same on
-// every target and a recorded session replays to the same dump.
+// Lines about the desktop platform itself (audio device, window, screenshots). They go through
+// the one log as platform lines: printed on stderr, but not part of the game's own log of a
+// session, so that log is the same on every target and a recorded session replays to the same
+// dump.
 #pragma once
 
 namespace ve::desktop {

@@ -22,7 +22,7 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
-#define STBI_MAX_DIMENSIONS 8192
+#define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
@@ -350,8 +350,9 @@ std::string stem(const std::string& name) {
 
 bool readFile(const std::string& path, std::vector<unsigned char>& bytes, std::string* why) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (why) *why = "missing";
+    auto type = std::filesystem::status(path, ec).type();
+    if (type != std::filesystem::file_type::regular) {
+        if (why) *why = ec || type == std::filesystem::file_type::not_found ? "missing" : "not a regular file";
         return false;
     }
     auto size = std::filesystem::file_size(path, ec);

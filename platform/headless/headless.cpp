@@ -59,6 +59,12 @@ void resetEngine() {
     AudioEngine::instance().reset();
     NoticeBoard::instance().clear();
     LogRecorder::instance().clear();
+    recordSession();
+}
+
+void recordSession() {
+    LogRecorder::instance().startRecording();
+    HttpClient::instance().setRecording(true);
 }
 
 void backKey() {

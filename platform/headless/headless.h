@@ -27,7 +27,11 @@ void drag(Vec2 a, Vec2 b, int steps = 10, int id = 0);
 void backKey();
 
 // Back to a fresh process: no scene, no handlers, empty log, default audio, no requests.
-// Tests call it between cases.
+// Tests call it between cases. The session is recorded from then on (recordSession).
 void resetEngine();
+
+// Keeps the session's log lines and requests for the state dump: the headless runner and
+// tests do, a device never does.
+void recordSession();
 
 }  // namespace ve::headless

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <string_view>
 #include <mutex>
 
 namespace ve::net {
@@ -12,7 +13,17 @@ struct Sink {
     std::vector<char>* body;
     size_t limit;
     bool tooLarge = false;
+    bool headersEnded = false;  // the blank line after the last header of the final answer
 };
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    size_t n = size * count;
+    std::string_view line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) sink->headersEnded = false;  // a new answer (after a 1xx)
+    else if (line == "\r\n" || line == "\n") sink->headersEnded = true;
+    return n;
+}
 
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
@@ -37,6 +48,33 @@ void restrictToHttp(CURL* c) {
 #endif
 }
 
+// Runs one transfer on a multi handle of its own, so that a cancel ends it within one poll
+// period instead of when the network gives up.
+CURLcode run(CURL* easy, const CancelFlag& cancelled, bool& wasCancelled) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return curl_easy_perform(easy);
+    curl_multi_add_handle(multi, easy);
+    CURLcode result = CURLE_OK;
+    int running = 1;
+    while (running) {
+        if (cancelled.load()) {
+            wasCancelled = true;
+            break;
+        }
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running) curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == easy) result = m->data.result;
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+    return result;
+}
+
 }  // namespace
 
 CurlTransport::CurlTransport() {
@@ -44,7 +82,8 @@ CurlTransport::CurlTransport() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-TransportResult CurlTransport::perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits) {
+TransportResult CurlTransport::perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits,
+                                       const CancelFlag& cancelled) {
     TransportResult r;
     if (!isHttpUrl(url)) {
         r.error = "unsupported URL scheme (only http and https)";
@@ -68,6 +107,8 @@ TransportResult CurlTransport::perform(const std::string& url, HttpRequest::Type
     restrictToHttp(c);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onData);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &sink);
     if (type == HttpRequest::Type::POST) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, "");
@@ -75,18 +116,25 @@ TransportResult CurlTransport::perform(const std::string& url, HttpRequest::Type
     } else {
         curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     }
-    CURLcode rc = curl_easy_perform(c);
+    bool wasCancelled = false;
+    CURLcode rc = run(c, cancelled, wasCancelled);
     long code = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &code);
     curl_easy_cleanup(c);
     r.code = code;
-    if (rc == CURLE_OK) {
+    if (rc == CURLE_OK && !wasCancelled && sink.headersEnded) {
         r.ok = true;
         return r;
     }
+    // Whatever came before the transfer broke off is not an answer.
+    r.code = 0;
     r.body.clear();
-    if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
+    if (wasCancelled)
+        r.error = "cancelled";
+    else if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         r.error = "response body too large";
+    else if (rc == CURLE_OK)
+        r.error = "the answer ended inside its headers";
     else
         r.error = errorText[0] ? errorText : curl_easy_strerror(rc);
     return r;

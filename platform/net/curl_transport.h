@@ -1,6 +1,8 @@
 // The HTTP client's transport over libcurl. Only http and https are spoken (also after a
 // redirect, which is not followed anyway); the connect and total time limits and the body-size
-// bound come from the client's ve::HttpLimits. Safe to use from the client's worker thread.
+// bound come from the client's ve::HttpLimits. Safe to use from several worker threads at once;
+// a cancelled transfer stops within 50 ms. An answer cut off inside its headers, short of its
+// length, or over the body bound is a failure with no status code.
 #pragma once
 #include <memory>
 
@@ -11,7 +13,8 @@ namespace ve::net {
 class CurlTransport : public HttpTransport {
 public:
     CurlTransport();
-    TransportResult perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits) override;
+    TransportResult perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits,
+                            const CancelFlag& cancelled) override;
 };
 
 // Installs a CurlTransport into the shared HTTP client.

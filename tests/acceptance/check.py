@@ -11,7 +11,9 @@ The script runs in DIR with --shots DIR and --dump DIR/final.json. The expectati
     # comment
     run: --surface 384x512          extra runner arguments; {endpoint} stands for the URL of a
                                     local analytics endpoint that answers 200 and writes the
-                                    paths it received to DIR/requests.json
+                                    paths it received, sorted, to DIR/requests.json (the
+                                    client sends in parallel, so arrival order is not defined;
+                                    the dump's `http` array keeps the order of sending)
     env: NAME=VALUE                 an environment variable for the runner
     exit = 2                        the runner's exit code (default 0)
     stderr has "text"               standard error contains the text
@@ -204,7 +206,7 @@ def run_script(args):
     if collector:
         collector.stop()
         with open(os.path.join(work, 'requests.json'), 'w', encoding='utf-8') as f:
-            json.dump(collector.paths, f)
+            json.dump(sorted(collector.paths), f)
     failures = []
     if proc.returncode != want_exit:
         failures.append(f'exit code {proc.returncode}, expected {want_exit}')

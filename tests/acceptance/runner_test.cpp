@@ -3,7 +3,12 @@
 // recordings rely on (every printed line must read back as the same command).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "json.h"
@@ -84,7 +89,7 @@ TEST(Script, PrintedLinesReadBackAsTheSameCommand) {
     const char* lines[] = {"tap 100 200",          "tap 0.333333343 1023.5", "down @nextArrow",  "move -5 7",
                            "up @lipstickBottomRow[3]", "drag 1 2 3 4 7",      "drag @a 5 6 12",    "wait 0.25",
                            "frames 30",            "back",                   "background",        "foreground",
-                           "surface 384 512",      "scalemyview  -7x",       "scene BathView",    "set girlid 3",
+                           "surface 384 512",      "scalemyview  -7x",       "scalemyview 5\r\r",    "scalemyview",       "scene BathView",    "set girlid 3",
                            "shot dir/a.png",       "dump",                   "dump s.json"};
     for (const char* text : lines) {
         play::Command a, b;
@@ -116,6 +121,44 @@ TEST(Script, CommentsAndBlankLinesAreSkippedAndTrailingCommentsDropped) {
     EXPECT_EQ(cmds[0].line, 4);
     EXPECT_EQ(cmds[0].a.x, 1);
     EXPECT_EQ(cmds[1].text, "5 # kept");  // the host gets the rest of the line as it is
+}
+
+// The runner itself, run as a user would: outputs that cannot land and a script that is not a
+// readable file stop it with exit 1 and a message, before anything is played or written.
+struct RunResult { int exit; std::string err; };
+RunResult runPlay(const std::string& args) {
+    std::string errFile = ::testing::TempDir() + "/velvet_play_stderr.txt";
+    std::string cmd = std::string("'") + VELVET_PLAY_BIN + "' " + args + " 2>'" + errFile + "' >/dev/null </dev/null";
+    int status = std::system(cmd.c_str());
+    std::ifstream f(errFile);
+    std::string err((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST(CommandLine, UnusableScriptsAndOutputsStopTheRunBeforeItStarts) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(::testing::TempDir()) / "velvet_play_cli";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "a_folder");
+    std::ofstream(dir / "ok.play") << "frames 2\n";
+    const std::string d = dir.string(), ok = "'" + d + "/ok.play'";
+    struct Case { std::string args, message; std::string mustNotExist; };
+    const Case cases[] = {
+        {"'" + d + "/a_folder'", "is not a file", ""},
+        {"'" + d + "/missing.play'", "no script", ""},
+        {"--dump '" + d + "/no/such/folder/final.json' " + ok, "no folder", d + "/no"},
+        {"--dump '" + d + "/a_folder' " + ok, "is a folder", ""},
+        {"--monkey 1 --events 5 --record '" + d + "/nowhere/m.play' --dump '" + d + "/m.json'", "no folder", d + "/m.json"},
+    };
+    for (const Case& c : cases) {
+        RunResult r = runPlay(c.args);
+        EXPECT_EQ(r.exit, 1) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+        if (!c.mustNotExist.empty()) EXPECT_FALSE(fs::exists(c.mustNotExist)) << c.args;
+    }
+    RunResult fine = runPlay("--dump '" + d + "/final.json' " + ok);
+    EXPECT_EQ(fine.exit, 0) << fine.err;
+    EXPECT_TRUE(fs::exists(dir / "final.json"));
 }
 
 }  // namespace

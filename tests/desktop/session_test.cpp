@@ -51,7 +51,7 @@ protected:
     }
     // The desktop start-up on a w x h drawable, recording into script.play.
     void start(int w, int h) {
-        setHostBridge(std::make_unique<parlor::DesktopHostBridge>());
+        setHostBridge(std::make_unique<parlor::DesktopHostBridge>(true));
         host::applyAssets({});
         parlor::installPictureSupport();
         recorder_ = ve::desktop::ScriptRecorder::open(path("script.play"), nullptr);
@@ -229,4 +229,19 @@ TEST_F(SessionTest, GirlAndSceneFromTheCommandLineReplayToo) {
     recorder_.reset();
     std::string script = desktoptest::readFile(path("script.play"));
     EXPECT_EQ(script.rfind("set girlid 3\nscene Level_Screen\n", 0), 0u) << script;
+}
+
+// Without --dump the desktop game keeps no host calls (a long session must not pile them up);
+// with it, each call is kept for the dump. Either way the call is printed, not logged as the game's.
+TEST(DesktopHostBridge, KeepsCallsOnlyForADump) {
+    for (bool dumping : {false, true}) {
+        ve::LogRecorder::instance().clear();
+        parlor::DesktopHostBridge bridge(dumping);
+        bridge.callStatic("showMore");
+        bridge.openURL("unit-1");
+        const std::vector<std::string> kept = dumping ? std::vector<std::string>{"showMore", "openURL"}
+                                                      : std::vector<std::string>{};
+        EXPECT_EQ(bridge.calls, kept);
+        EXPECT_TRUE(ve::LogRecorder::instance().lines().empty());
+    }
 }

@@ -22,7 +22,7 @@ class ServicesTest : public EngineTest {};
 struct SlowTransport : HttpTransport {
     std::atomic<int> calls{0};
     std::thread::id worker;
-    TransportResult perform(const std::string& url, HttpRequest::Type, const HttpLimits&) override {
+    TransportResult perform(const std::string& url, HttpRequest::Type, const HttpLimits&, const CancelFlag&) override {
         worker = std::this_thread::get_id();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ++calls;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/action.h"
+#include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "fixture.h"
@@ -154,6 +155,31 @@ TEST_F(TimeTest, ReschedulingOnlyChangesTheIntervalAndOnceTimersFireOnce) {
     headless::frames(120);
     EXPECT_EQ(t->onces, 1);
     EXPECT_FALSE(t->isScheduled(&Ticker::once));
+}
+
+// A timer is due once its time has passed to within a hundred-thousandth of a second: enough to
+// absorb the rounding of summed frame times, far too little to fire a frame early.
+TEST_F(TimeTest, TimersToleratePassedTimeRoundingButNeverFireEarly) {
+    struct Case { const char* what; std::vector<float> steps; int firesAfterStep; };  // -1 = never
+    const float frame = 1.0f / 60.0f;
+    const Case cases[] = {
+        {"on time", {0.5f}, 0},
+        {"rounding short by 5e-6", {0.499995f}, 0},
+        {"exactly the tolerance short", {0.25f, 0.24999f}, 1},
+        {"twice the tolerance short", {0.49998f}, -1},
+        {"a tenth of a millisecond early", {0.4999f}, -1},
+        {"30 frames that sum a little short", std::vector<float>(30, frame - 1e-7f), 29},
+        {"29 frames", std::vector<float>(29, frame), -1},
+    };
+    for (const Case& c : cases) {
+        Scheduler sched;
+        Node* target = Node::create();
+        int fired = -1;
+        size_t step = 0;
+        sched.schedule(target, "once", [&](float) { if (fired < 0) fired = int(step); }, 0, 0, 0.5f, false);
+        for (step = 0; step < c.steps.size(); ++step) sched.update(c.steps[step]);
+        EXPECT_EQ(fired, c.firesAfterStep) << c.what;
+    }
 }
 
 TEST_F(TimeTest, UnschedulingInsideTheCallbackIsSafe) {

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr const char* kTrackingId = "UA-4711-2";
+const ve::CancelFlag kNotCancelled{false};
 
 // The query every scene sends, written out in full (not built by the code under test).
 std::string expectedQuery(const std::string& screen) {
@@ -97,19 +98,50 @@ TEST_F(AnalyticsHttpTest, AnswersAreLoggedAndTheirBodiesDumped) {
     }
 }
 
-TEST_F(AnalyticsHttpTest, ABodyOverTheBoundFailsWithoutADump) {
-    server.answer(200, "OK", std::string(64, 'x'));
+// A transfer that breaks off after its status line is one failure: no "Success" line, no dump.
+TEST_F(AnalyticsHttpTest, TheBodyBoundHoldsAtItsEdgeAndABrokenAnswerIsAFailure) {
+    const std::vector<std::string> ok = {"POST test1 completed", "response code: 200",
+                                         "response code: HTTP Status Code: 200, tag = POST test1", "Success. Thank You"};
+    auto failed = [](const std::string& why) {
+        return std::vector<std::string>{"POST test1 completed", "response code: 0",
+                                        "response code: HTTP Status Code: 0, tag = POST test1", "response failed",
+                                        "error buffer: " + why};
+    };
+    const std::string limit(16, 'x'), over(17, 'x');
+    struct Case { const char* what; std::string raw; std::vector<std::string> lines; std::string out; };
+    const Case cases[] = {
+        {"exactly the bound", "HTTP/1.1 200 OK\r\nContent-Length: 16\r\n\r\n" + limit, ok,
+         "Http Test, dump data: " + limit + "\n"},
+        {"one byte over, announced", "HTTP/1.1 200 OK\r\nContent-Length: 17\r\n\r\n" + over,
+         failed("response body too large"), ""},
+        {"one byte over, unannounced", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + over,
+         failed("response body too large"), ""},
+        {"cut inside the headers", "HTTP/1.1 200 OK\r\nContent-Le", {}, ""},
+        {"body shorter than announced", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", {}, ""},
+    };
     ve::HttpClient::instance().setLimits(ve::HttpLimits{2, 5, 16});
-    changeScene(SceneId::Facial);
-    ASSERT_TRUE(ve::HttpClient::instance().waitIdle(10));
-    ve::LogRecorder::instance().clear();
-    testing::internal::CaptureStdout();
-    ve::headless::frame();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(reporterLines(), (std::vector<std::string>{"POST test1 completed", "response code: 200",
-                                                         "response code: HTTP Status Code: 200, tag = POST test1",
-                                                         "Success. Thank You", "response failed",
-                                                         "error buffer: response body too large"}));
+    for (const Case& c : cases) {
+        server.raw(c.raw);
+        changeScene(SceneId::Facial);
+        ASSERT_TRUE(ve::HttpClient::instance().waitIdle(10)) << c.what;
+        ve::LogRecorder::instance().clear();
+        testing::internal::CaptureStdout();
+        ve::headless::frame();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.what;
+        std::vector<std::string> lines = reporterLines();
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines) << c.what;
+        } else {
+            // Broken answers: libcurl's own words for the error, but the same failure otherwise.
+            ASSERT_EQ(lines.size(), 5u) << c.what << testing::PrintToString(lines);
+            std::vector<std::string> head = failed("");
+            head.pop_back();
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), head) << c.what;
+            EXPECT_GT(lines[4].size(), std::string("error buffer: ").size()) << c.what;
+        }
+        EXPECT_EQ(ve::HttpClient::instance().sent().back().outcome,
+                  c.out.empty() ? ve::HttpClient::Outcome::Failed : ve::HttpClient::Outcome::Answered) << c.what;
+    }
 }
 
 class SilentServerTest : public AnalyticsHttpTest {
@@ -185,7 +217,7 @@ TEST_F(AnalyticsHttpTest, ReplacingTheSceneBeforeTheAnswerStillRunsTheCallbackTh
 TEST(CurlTransport, SpeaksOnlyHttpAndHttps) {
     ve::net::CurlTransport t;
     for (const char* url : {"ftp://127.0.0.1/x", "file:///etc/hostname", "gopher://127.0.0.1/", "127.0.0.1/x"}) {
-        ve::TransportResult r = t.perform(url, ve::HttpRequest::Type::GET, ve::HttpLimits{1, 1, 1024});
+        ve::TransportResult r = t.perform(url, ve::HttpRequest::Type::GET, ve::HttpLimits{1, 1, 1024}, kNotCancelled);
         EXPECT_FALSE(r.ok) << url;
         EXPECT_EQ(r.error, "unsupported URL scheme (only http and https)") << url;
         EXPECT_TRUE(r.body.empty()) << url;
@@ -200,7 +232,7 @@ TEST(CurlTransport, AClosedPortFailsWithCurlsErrorText) {
     }
     ve::net::CurlTransport t;
     ve::TransportResult r =
-        t.perform("http://127.0.0.1:" + std::to_string(port) + "/", ve::HttpRequest::Type::GET, ve::HttpLimits{1, 2, 1024});
+        t.perform("http://127.0.0.1:" + std::to_string(port) + "/", ve::HttpRequest::Type::GET, ve::HttpLimits{1, 2, 1024}, kNotCancelled);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.code, 0);
     EXPECT_FALSE(r.error.empty());

@@ -1,6 +1,6 @@
 // A small HTTP server on 127.0.0.1 for tests: it records each request line and answers with a set
-// status and body, stays silent, or holds its answer until released. One connection at a time
-// (the HTTP client has one worker). It stops by itself: every wait is bounded, and it serves for
+// status and body, stays silent, holds its answer until released, or sends raw bytes and closes
+// (a broken answer). One connection at a time, so parallel requests queue up here. It stops by itself: every wait is bounded, and it serves for
 // at most kLifetime.
 #pragma once
 #include <arpa/inet.h>
@@ -19,7 +19,7 @@
 
 class LocalHttpServer {
 public:
-    enum class Mode { Answer, Silent, Hold };
+    enum class Mode { Answer, Silent, Hold, Raw };
     static constexpr std::chrono::seconds kLifetime{60};
 
     LocalHttpServer() {
@@ -60,6 +60,12 @@ public:
         body_ = std::move(body);
     }
     void silent() { setMode(Mode::Silent); }
+    // Sends exactly these bytes as the answer, then closes the connection.
+    void raw(std::string bytes) {
+        std::lock_guard<std::mutex> g(m_);
+        mode_ = Mode::Raw;
+        raw_ = std::move(bytes);
+    }
     void hold() { setMode(Mode::Hold); }
     // A held answer goes out now (with the status and body set by answer()).
     void release() {
@@ -130,7 +136,8 @@ private:
         {
             std::unique_lock<std::mutex> lk(m_);
             if (mode == Mode::Hold) cv_.wait_for(lk, kLifetime, [&] { return released_ || stop_.load(); });
-            response = "HTTP/1.1 " + std::to_string(status_) + " " + reason_ + "\r\nContent-Length: " +
+            if (mode == Mode::Raw) response = raw_;
+            else response = "HTTP/1.1 " + std::to_string(status_) + " " + reason_ + "\r\nContent-Length: " +
                        std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
         }
         size_t sent = 0;
@@ -148,7 +155,7 @@ private:
     std::condition_variable cv_;
     Mode mode_ = Mode::Answer;
     int status_ = 200;
-    std::string reason_ = "OK", body_ = "ok";
+    std::string reason_ = "OK", body_ = "ok", raw_;
     bool released_ = false;
     std::vector<std::string> lines_;
     std::thread thread_;

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/fixture.h"
 #include "engine/log.h"
 #include "engine/standins.h"
@@ -44,7 +47,8 @@ protected:
             "bad_signature.png 90x60 shape=rect color=#ff0000\n"
             "bad_absurd.png 90x60 shape=rect color=#ff0000\n"
             "bad_over_limit.png 90x60 shape=rect color=#ff0000\n"
-            "good.png 90x60 shape=rect color=#ff0000\n",
+            "good.png 90x60 shape=rect color=#ff0000\n"
+            "empty_giant.png 90x60 shape=rect color=#ff0000\n",
             "bad");
         write("bad_truncated.png", pngHeader(50, 40, std::string("\x00\x00\x10\x00IDAT\x78\x9c", 10)));
         write("bad_short.png", pngHeader(50, 40).substr(0, 20));
@@ -89,12 +93,64 @@ TEST_F(BadPicturesTest, EachBrokenFileGivesItsStandInAndOneLogLine) {
         EXPECT_EQ(mid[3], 255) << name;
         EXPECT_EQ(linesNaming(name), 1) << name;
     }
-    // Where the header itself is unusable the manifest gives the size, not the file.
-    for (const char* name : {"bad_missing.png", "bad_short.png", "bad_signature.png", "bad_absurd.png", "bad_over_limit.png"}) {
+    // The file gives no size unless it decodes: the manifest does (a truncated file's header
+    // alone must not lay the picture out).
+    for (const char* name : names) {
         Texture* t = TextureCache::instance().find(name);
         EXPECT_EQ(t->pixelWidth(), 90) << name;
         EXPECT_EQ(t->pixelHeight(), 60) << name;
     }
+}
+
+TEST_F(BadPicturesTest, AHeaderClaimingAHugePictureWithNoPixelsIsLaidOutAsItsStandIn) {
+    // Within the largest side, but nothing behind the header: it must not size the layout.
+    write("empty_giant.png", pngHeader(TextureCache::kMaxSide, TextureCache::kMaxSide, std::string(64, '\0')));
+    Texture* t = TextureCache::instance().load("empty_giant.png");
+    EXPECT_TRUE(t->isStandIn());
+    EXPECT_EQ(t->getContentSize(), Size(90, 60));
+    EXPECT_EQ(t->image().rgba.size(), size_t(90 * 60 * 4));
+    EXPECT_EQ(LogRecorder::instance().lines(),
+              std::vector<std::string>{"texture: \"empty_giant.png\" is unreadable (does not decode), using its stand-in"});
+}
+
+TEST_F(BadPicturesTest, OnlyRegularReadableFilesAreOpenedAndEachRefusalSaysWhy) {
+    fs::create_directories(dir / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);  // opening it for reading would block
+    write("locked.png", pngHeader(4, 4));
+    fs::permissions(dir / "locked.png", fs::perms::none);
+    const bool rootReadsAnything = ::access((dir / "locked.png").c_str(), R_OK) == 0;
+    struct Case { const char* name; const char* line; };
+    const Case cases[] = {
+        {"folder.png", "texture: \"folder.png\" is not a regular file, using its stand-in"},
+        {"pipe.png", "texture: \"pipe.png\" is not a regular file, using its stand-in"},
+        {"locked.png", "texture: \"locked.png\" is unreadable (permission denied), using its stand-in"},
+    };
+    for (const auto& c : cases) {
+        if (rootReadsAnything && std::string(c.name) == "locked.png") continue;  // permissions do not bind root
+        LogRecorder::instance().clear();
+        Texture* t = TextureCache::instance().load(c.name);
+        EXPECT_TRUE(t->isStandIn()) << c.name;
+        EXPECT_EQ(LogRecorder::instance().lines(), std::vector<std::string>{c.line});
+    }
+}
+
+TEST_F(BadPicturesTest, PicturesPastTheDecodedBudgetGetTheirStandIn) {
+    Image src;
+    src.width = 3;
+    src.height = 2;
+    src.rgba.assign(24, 200);
+    ASSERT_TRUE(gles2::writePng((dir / "good.png").string(), src));
+    ASSERT_TRUE(gles2::writePng((dir / "second.png").string(), src));
+    TextureCache::instance().setDecodedBudget(24);  // room for exactly one of them
+    Texture* first = TextureCache::instance().load("good.png");
+    Texture* second = TextureCache::instance().load("second.png");
+    TextureCache::instance().setDecodedBudget(TextureCache::kDecodedBudgetBytes);
+    EXPECT_FALSE(first->isStandIn());
+    EXPECT_TRUE(second->isStandIn());
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), 24u);
+    EXPECT_EQ(LogRecorder::instance().lines(),
+              std::vector<std::string>{"texture: \"second.png\" would pass the decoded-picture budget of 0 MB, "
+                                       "using its stand-in"});
 }
 
 TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {

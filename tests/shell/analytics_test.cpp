@@ -54,6 +54,15 @@ TEST_F(AnalyticsTest, TheClientIdIsTheAppNameAndTrackingIdBackToBack) {
               "&cd=Bath_View&qt=2500&z=185");
 }
 
+TEST_F(AnalyticsTest, ATrackingIdCannotAddOrReplaceQueryParameters) {
+    gameSettings().analyticsEndpoint = "https://collect.invalid/c";
+    gameSettings().trackingId = "X&cd=Injected#";
+    EXPECT_EQ(GoogleAnalytics::requestUrl("Bath_View"),
+              "https://collect.invalid/c?v=1&ul=en-us&t=appview&sr=768x1024&an=Velvet%20Parlor&a=448166238"
+              "&tid=X%26cd%3DInjected%23&aid=com.quillmoss.velvetparlor&cid=Velvet%20ParlorX%26cd%3DInjected%23"
+              "&_u=.sB&av=42.1&_v=ma1b3&cd=Bath_View&qt=2500&z=185");
+}
+
 TEST_F(AnalyticsTest, AnswersAreLoggedLineByLine) {
     struct Case {
         std::string tag;
