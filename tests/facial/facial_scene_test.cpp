@@ -99,6 +99,12 @@ TEST_F(FacialSceneTest, TheFaceFollowsTheGirlAndAnyOtherGirlShowsTheFirstPicture
     }
 }
 
+TEST_F(FacialSceneTest, TheBackKeyLeadsToTheGirlSelection) {
+    ve::headless::backKey();
+    ve::headless::frame();
+    EXPECT_EQ(sceneName(), "girl1_selection");
+}
+
 TEST_F(FacialSceneTest, TheSoundButtonShowsTheSoundStateAtCreation) {
     Sound_int = 0;
     open(1);
