@@ -58,7 +58,8 @@ ve::Sprite* firstUnder(const ve::Sprite* dot, std::span<ve::Sprite* const> row) 
 
 }  // namespace
 
-// The order in which a move or an end looks for the tool in hand: the first raised flag wins.
+// A move with tool I in hand: its button hides and every button is off, the cursor and the dot
+// follow the finger, and the dot does its work.
 template <int I>
 void wedding_makeover::toolMoved(ve::Vec2 p) {
     const FaceTool& t = kFaceTools[I];
@@ -69,6 +70,8 @@ void wedding_makeover::toolMoved(ve::Vec2 p) {
     if (t.work) (this->*t.work)();
 }
 
+// Putting tool I back: the buttons are on again and the cursor (with the cutter's dot) leaves
+// the window.
 template <int I>
 void wedding_makeover::toolEnded(ve::Vec2) {
     const FaceTool& t = kFaceTools[I];
@@ -81,6 +84,7 @@ void wedding_makeover::toolEnded(ve::Vec2) {
 }
 
 namespace {
+// The order in which a move or an end looks for the tool in hand: the first raised flag wins.
 const kit::DragTool<W> kToolOrder[] = {
     {"eyebrow cutter", &W::cutterOn, nullptr, &W::toolMoved<0>, &W::toolEnded<0>},
     {"pimple remover", &W::pimpleOn, nullptr, &W::toolMoved<1>, &W::toolEnded<1>},

@@ -115,7 +115,8 @@ public:
     ve::Menu *nextArrow = nullptr, *prevArrow = nullptr;
     ve::ImageItem *nextArrowItem = nullptr, *prevArrowItem = nullptr;
 
-    // The treatment tools in the order a move or an end looks for the one in hand.
+    // The move and the end of treatment tool I (in the order cutter, pimple remover, wrinkle
+    // cleaner, steamer), for the scene's tool dispatch.
     template <int I>
     void toolMoved(ve::Vec2 p);
     template <int I>

@@ -141,12 +141,29 @@ TEST_F(FacialMasksTest, ABrushPickedUpButNeverUsedLetsTheFirstShowerContactFinis
 
 TEST_F(FacialMasksTest, WithoutThatKitsBrushTheShowerWashesNothing) {
     const Kit& blue = kKits[0];
+    const Kit& red = kKits[2];
     layOut(blue);
     takeShower(blue);
     showerMoves(5);
+    up(kShowerSpot);
     EXPECT_EQ(opacity("dirtLayers[4]"), 50);
     EXPECT_EQ(logCount(blue.washLog), 0);
     EXPECT_EQ(opacity("waterDrops[0]"), 5);  // the drops still come
+    // The last brush picked up is remembered past the close mark: with the blue brush taken,
+    // the red kit's shower washes nothing until the red brush is taken too.
+    tap(at(blue.brush));
+    tap(at("maskCloseMark"));
+    layOut(red);
+    takeShower(red);
+    showerMoves(3);
+    up(kShowerSpot);
+    EXPECT_EQ(intField("maskKind"), 10);
+    EXPECT_EQ(opacity("dirtLayers[3]"), 255);
+    tap(at(red.brush));
+    takeShower(red);
+    showerMoves(1);
+    EXPECT_EQ(logCount(red.washLog), 1);
+    EXPECT_EQ(pos("dirtLayers[3]"), (ve::Vec2{20000, 20000}));
 }
 
 TEST_F(FacialMasksTest, AShowerHeldAboveFourHundredMovesNothingWashesNothingAndStopsTheToolInHand) {
