@@ -28,6 +28,8 @@ void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A line with its level and category spelled out.
 void logAs(LogLevel level, LogCategory category, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 void logLine(LogLevel level, LogCategory category, const std::string& text);
+// A whole line of the game's own (Info, Game), for texts that are data rather than formats.
+inline void logLine(const std::string& text) { logLine(LogLevel::Info, LogCategory::Game, text); }
 
 const char* levelName(LogLevel level);
 const char* categoryName(LogCategory category);

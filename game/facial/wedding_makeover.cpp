@@ -1,34 +1,352 @@
+// Building the facial: the layout table, the tool panel and its arrows, the face snapshot and the
+// settings menu, in the order the scene is put together.
 #include "game/facial/wedding_makeover.h"
 
+#include <span>
+
 #include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/render_texture.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "game/kit/kit.h"
 #include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
 
 namespace {
+
+using W = wedding_makeover;
+
 const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
      {"menu_bath.png", SceneId::Bath},
      {"menu_hairspa.png", SceneId::Salon},
      {"menu_dressup.png", SceneId::Dressup},
      {"makeup.png", SceneId::Makeup},
      0.1f, false};
+
+// How a sprite is scaled: full-screen pictures by (scaleX, scaleY); tools and kit pieces by the
+// item rule ((scaleX + scaleY) / 2 across, scaleX up); hit dots by the item rule times 2.5.
+enum class Scale { Face, Item, Dot };
+constexpr float kDotFactor = 2.5f;
+
+void applyScale(const W& w, ve::Node* n, Scale s) {
+    if (s == Scale::Face) return;  // kit::addRows has already applied it
+    const float f = s == Scale::Dot ? kDotFactor : 1.0f;
+    n->setScaleX(f * (w.scaleX + w.scaleY) / 2);
+    n->setScaleY(f * w.scaleX);
+}
+
+struct Row {
+    kit::SpriteRow<W> sprite;
+    Scale scale = Scale::Face;
+};
+
+template <auto M>
+constexpr kit::Slot<W> slot = kit::member<M>;
+template <auto A, size_t I>
+constexpr kit::Slot<W> in = kit::element<A, I>;
+
+constexpr float kOff = 100000;
+constexpr kit::Look kHidden{false, 255, {}};
+constexpr kit::Look kBrowTint{true, 255, {193, 133, 77}};
+
+// The face, from the background down to the shelf (before the tool panel).
+const Row kFaceRows[] = {
+    {{"background", slot<&W::background>, "bg_makeover.png", 384, 512}},
+    // Always created with the first girl's picture; init swaps in the chosen girl's.
+    {{"girlFace", slot<&W::girlFace>, "character.png", 384, 512}},
+    {{"eyeBack", slot<&W::eyeBack>, "makeover_eye_back_ipad.png", 369, 525}},
+    {{"eyeBorder", slot<&W::eyeBorder>, "uptated_makeover_border_eye_ipad.png", 372, 513, 10}},
+    {{"eyeColour", slot<&W::eyeColour>, "update_makeover_blue_eye.png", 366, 527, 0, {true, 255, {198, 226, 255}}}},
+    {{"lips", slot<&W::lips>, "makeoverlips.png", 375, 319}},
+    {{"blackEyeBorder", slot<&W::blackEyeBorder>, "black_border_eye_ipad.png", 0, 0}},
+    {{"headTowel", slot<&W::headTowel>, "towel.png", 384, 512, 21}},
+    {{"eyebrows", slot<&W::eyebrows>, "myeyebrows_ipad.png", 381, 598, 10}},
+    {{"shelf", slot<&W::shelf>, "makeovershelf.png", 383, 51}},
+};
+
+// Dirt and wrinkles (after the tool panel).
+const Row kDirtRows[] = {
+    {{"dirtLayers[4]", in<&W::dirtLayers, 4>, "dirty_mask4_ipad.png", 379, 490, 0, {true, 50, {}}}},
+    {{"dirtLayers[3]", in<&W::dirtLayers, 3>, "dirty_mask3_ipad.png", 379, 490}},
+    {{"dirtLayers[2]", in<&W::dirtLayers, 2>, "dirty_mask2_ipad.png", 379, 490, 0, {true, 100, {}}}},
+    {{"dirtLayers[1]", in<&W::dirtLayers, 1>, "dirty_mask1_ipad.png", 379, 490}},
+    {{"wrinkleLeft", slot<&W::wrinkleLeft>, "dirty_wrinkle_L_ipad.png", 262, 500, 5}},
+    {{"wrinkleRight", slot<&W::wrinkleRight>, "dirty_wrinkle_R_ipad.png", 487, 500, 5}},
+};
+
+// Tools and kits, all waiting out of the window, and the mask overlay.
+const Row kToolRows[] = {
+    {{"cutterCursor", slot<&W::cutterCursor>, "eyebrow_cutter.png", kOff, kOff, 30}},
+    {{"pimpleCursor", slot<&W::pimpleCursor>, "pimple_remover.png", kOff, kOff, 30}},
+    {{"wrinkleCursor", slot<&W::wrinkleCursor>, "wrinkle_cleaner.png", kOff, kOff, 30}},
+    {{"steamCursor", slot<&W::steamCursor>, "steam.png", kOff, kOff, 30}},
+    {{"cutterHitDot", slot<&W::cutterHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"pimpleHitDot", slot<&W::pimpleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"wrinkleHitDot", slot<&W::wrinkleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"showerHitDot", slot<&W::showerHitDot>, "fire.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"blueBrush", slot<&W::blueBrush>, "blue_cream_brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"blueTowelIcon", slot<&W::blueTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"blueShowerHead", slot<&W::blueShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"foundationBrush", slot<&W::foundationBrush>, "foundation brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"foundationTowelIcon", slot<&W::foundationTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"foundationShowerHead", slot<&W::foundationShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"redBrush", slot<&W::redBrush>, "red-brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"redTowelIcon", slot<&W::redTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"redShowerHead", slot<&W::redShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"greenBrush", slot<&W::greenBrush>, "green_cream_brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"greenTowelIcon", slot<&W::greenTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"greenShowerHead", slot<&W::greenShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"maskCloseMark", slot<&W::maskCloseMark>, "makeoverclose.png", kOff, kOff, 30}, Scale::Item},
+    {{"maskOverlay", slot<&W::maskOverlay>, "blue_mask.png", 372, 491, 20, {true, 0, {}}}},
+};
+
+const Row kCucumberRows[] = {
+    {{"cucumberLeft", slot<&W::cucumberLeft>, "cucumber0.png", 20000, 20000, 100}},
+    {{"cucumberRight", slot<&W::cucumberRight>, "cucumber.png", 20000, 20000, 100}},
+};
+
+// Sprites of one picture at a list of points, kept in an array field.
+struct Group {
+    const char* field;
+    std::span<ve::Sprite*> (*sprites)(W&);
+    const char* picture;
+    std::span<const ve::Vec2> points;
+    int z;
+    Scale scale;
+    kit::Look look;
+};
+
+constexpr ve::Vec2 kPimpleSpots[W::kPimples] = {{283, 377}, {211, 405}, {538, 427}, {388, 247},
+                                                {384, 623}, {294, 654}, {290, 292}, {379, 490},
+                                                {497, 329}, {455, 282}, {442, 658}};
+constexpr ve::Vec2 kLeftHairSpots[W::kLeftHairs] = {{231, 618}, {241, 618}, {250, 620}, {261, 619}, {278, 618},
+                                                    {295, 618}, {306, 616}, {316, 612}, {323, 608}, {331, 604}};
+constexpr ve::Vec2 kRightHairSpots[W::kRightHairs] = {{433, 601}, {443, 604}, {453, 608}, {468, 612}, {478, 616},
+                                                      {488, 620}, {498, 620}, {508, 619}, {518, 619}};
+constexpr ve::Vec2 kDropSpots[W::kDrops] = {{377, 481}, {347, 667}, {235, 404}, {273, 338}, {374, 257}, {458, 435},
+                                            {533, 403}, {480, 639}, {301, 640}, {478, 318}, {473, 290}};
+constexpr ve::Vec2 kTowelCursorSpots[W::kKits] = {{20000, 20000}, {20000, 20000}, {20000, 20000}, {20000, 20000}};
+
+const Group kFaceGroups[] = {
+    {"pimples", [](W& w) { return std::span<ve::Sprite*>(w.pimples); }, "dirty_pimple0_ipad.png", kPimpleSpots, 15,
+     Scale::Face, {}},
+    {"browHairsLeft", [](W& w) { return std::span<ve::Sprite*>(w.browHairsLeft); }, "eyebrow_ipad.png",
+     kLeftHairSpots, 15, Scale::Face, kBrowTint},
+    {"browHairsRight", [](W& w) { return std::span<ve::Sprite*>(w.browHairsRight); }, "eyebrow_ipad.png",
+     kRightHairSpots, 15, Scale::Face, kBrowTint},
+};
+const Group kWaterGroups[] = {
+    {"waterDrops", [](W& w) { return std::span<ve::Sprite*>(w.waterDrops); }, "waterdrop11_ipad.png", kDropSpots, 50,
+     Scale::Item, {true, 0, {}}},
+    {"towelCursors", [](W& w) { return std::span<ve::Sprite*>(w.towelCursors); }, "towel_move_ipad.png",
+     kTowelCursorSpots, 50, Scale::Item, kHidden},
+};
+
+// The girl's own face by girlid 1..4; any other value keeps the picture the sprite was made with.
+const kit::ByGirl kFaces{"character.png", "Character4_makeover.png", "Character2_makeover.png",
+                         "Character3_makeover.png"};
+
+constexpr const char* kSprayPicture = "waterdrop11_ipad.png";
+constexpr unsigned kSprayParticles = 3500;
+constexpr float kSprayScale = 0.5f;
+constexpr int kSprayZ = 50;
+
+// Panel buttons in panel order with their callbacks.
+struct PanelButton {
+    const char* picture;
+    void (W::*action)(ve::Ref*);
+};
+const PanelButton kPanel[W::kButtons] = {
+    {"blue_cream_box.png", &W::bluemask_cream1},     {"foundation.png", &W::foundation_cream2},
+    {"red_cream.png", &W::redmask_cream3},           {"green_cream_box.png", &W::greenmask_cream4},
+    {"eyebrow_cutter.png", &W::method_eyebrowcutter}, {"pimple_remover.png", &W::method_pimpleremover},
+    {"cucumber2_dish.png", &W::method_cucumber},     {"steam.png", &W::method_steam},
+    {"wrinkle_cleaner.png", &W::method_wrinklecleaner},
+};
+constexpr float kPanelGap = 85;
+constexpr ve::Vec2 kPanelHome{1300, 100};
+constexpr int kPanelZ = 50;
+// One press of an arrow slides the panel by this much, in a second.
+constexpr float kPageStep = 300;
+
+constexpr ve::Vec2 kNextArrowSpot{710, 260}, kPrevArrowSpot{60, 260};
+constexpr int kArrowZ = 100;
+
+void buildRows(W& w, std::span<const Row> rows) {
+    for (const Row& r : rows) {
+        kit::addRows(w, std::span<const kit::SpriteRow<W>>(&r.sprite, 1));
+        applyScale(w, r.sprite.slot(w), r.scale);
+    }
+}
+
+void buildGroups(W& w, std::span<const Group> groups) {
+    for (const Group& g : groups) {
+        std::span<ve::Sprite*> sprites = g.sprites(w);
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            ve::Sprite* s = w.scaled(w.addSprite(g.picture, g.points[i].x, g.points[i].y, g.z));
+            applyScale(w, s, g.scale);
+            s->setVisible(g.look.visible);
+            if (g.look.opacity != 255) s->setOpacity(g.look.opacity);
+            if (!(g.look.tint == ve::Rgb{255, 255, 255})) s->setColor(g.look.tint);
+            sprites[i] = s;
+        }
+    }
+}
+
 }  // namespace
 
 ve::Scene* wedding_makeover::scene() { return ve::sceneWith<wedding_makeover>(); }
 
 wedding_makeover* wedding_makeover::create() { return createGameLayer<wedding_makeover>(); }
 
-wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings) {}
+wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings) {
+    field("shelfPage", shelfPage);
+    field("cutterOn", cutterOn);
+    field("pimpleOn", pimpleOn);
+    field("wrinkleOn", wrinkleOn);
+    field("steamOn", steamOn);
+    field("cucumbersOn", cucumbersOn);
+    field("brushKind", brushKind);
+    field("maskKind", maskKind);
+    field("showerKind", showerKind);
+    field("lastShowerKind", lastShowerKind);
+    field("towelKind", towelKind);
+    field("kitOut", kitOut);
+    // Array fields are registered here so their names exist before the sprites do; the rows of
+    // the layout table register themselves when they are built.
+    field("pimples", pimples);
+    field("browHairsLeft", browHairsLeft);
+    field("browHairsRight", browHairsRight);
+    field("waterDrops", waterDrops);
+    field("towelCursors", towelCursors);
+    field("showerSpray", showerSpray);
+    field("toolPanel", toolPanel);
+    field("toolPanel", toolButtons);
+    field("nextArrow", nextArrow);
+    field("prevArrow", prevArrow);
+    field("nextArrowItem", nextArrowItem);
+    field("prevArrowItem", prevArrowItem);
+    declareParkedNodes();
+}
 
 bool wedding_makeover::init() {
+    shelfPage = 0;
+    menuState = 1;
     if (!ActivityLayer::init()) return false;
     mainScreenFalse();
     resetLook();
     readWinSize();
     ve::AudioEngine::instance().stopSounds();
+    cutterOn = pimpleOn = wrinkleOn = steamOn = cucumbersOn = 0;
+    brushKind = maskKind = showerKind = lastShowerKind = towelKind = 0;
+    kitOut = 0;
     setTouchInput(true);
     setBackKeyInput(true);
+
+    buildRows(*this, kFaceRows);
+    if (girlid >= 1 && girlid <= 4) kit::swapPicture(girlFace, kit::girlPicture(kFaces));
+    buildToolPanel();
+    buildRows(*this, kDirtRows);
+    buildGroups(*this, kFaceGroups);
+    buildRows(*this, kToolRows);
+    kit::addFaceSnapshot(*this, faceSnapshot, 2);
+    showerSpray = ve::ParticleSystem::createGalaxy(kSprayParticles);
+    showerSpray->setTexture(ve::TextureCache::instance().load(kSprayPicture));
+    showerSpray->setScale(kSprayScale);
+    showerSpray->setPosition(at(384, 50000));
+    addChild(showerSpray, kSprayZ);
+    buildGroups(*this, kWaterGroups);
+    buildRows(*this, kCucumberRows);
+    ve::log("Test1");
+
+    buildArrows();
+    ve::log("Test2");
+    reset();
     buildSettingsMenu();
+    ve::log("Test3");
     reportScreenView(this, "Wedding_makeover");
     return true;
+}
+
+void wedding_makeover::buildToolPanel() {
+    std::vector<ve::MenuItem*> items;
+    for (int i = 0; i < kButtons; ++i) {
+        const PanelButton& b = kPanel[i];
+        ve::ImageItem* item =
+            ve::ImageItem::create(b.picture, b.picture, [this, action = b.action](ve::Ref* s) { (this->*action)(s); });
+        applyScale(*this, item, Scale::Item);
+        toolButtons[i] = item;
+        items.push_back(item);
+    }
+    toolPanel = MenuPanel::createWithItems(&items);
+    toolPanel->arrangeInRow(kPanelGap * scaleX);
+    const ve::Size first = toolButtons[0]->getContentSize();
+    toolPanel->setContentSize({float(kButtons) * first.width * scaleX, first.height * scaleY});
+    toolPanel->setPosition(at(kPanelHome.x, kPanelHome.y));
+    addChild(toolPanel, kPanelZ);
+}
+
+void wedding_makeover::buildArrows() {
+    auto arrow = [this](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, void (W::*action)(ve::Ref*),
+                        ve::Vec2 spot) {
+        item = scaled(ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
+        menu = ve::Menu::create({item});
+        menu->setPosition(at(spot.x, spot.y));
+        item->setPosition(0, 0);
+        addChild(menu, kArrowZ);
+    };
+    arrow(nextArrowItem, nextArrow, "sliding_nextp.png", &W::next_btn_method, kNextArrowSpot);
+    arrow(prevArrowItem, prevArrow, "sliding_Prep.png", &W::pre_btn_method, kPrevArrowSpot);
+}
+
+// Which parked nodes the game itself brings into the window, and when. The pimple, wrinkle and
+// shower dots are not listed: once used they stay, invisible, where their tool last was.
+void wedding_makeover::declareParkedNodes() {
+    parks("cutterCursor", [this] { return cutterOn == 1; });
+    parks("cutterHitDot", [this] { return cutterOn == 1; });
+    parks("pimpleCursor", [this] { return pimpleOn == 1; });
+    parks("wrinkleCursor", [this] { return wrinkleOn == 1; });
+    parks("steamCursor", [this] { return steamOn == 1; });
+    parks("maskCloseMark", [this] { return kitOut != 0; });
+    const char* const kitSprites[kKits][3] = {
+        {"blueBrush", "blueTowelIcon", "blueShowerHead"},
+        {"foundationBrush", "foundationTowelIcon", "foundationShowerHead"},
+        {"redBrush", "redTowelIcon", "redShowerHead"},
+        {"greenBrush", "greenTowelIcon", "greenShowerHead"},
+    };
+    for (int k = 0; k < kKits; ++k) {
+        const int kind = (k + 1) * 10;
+        for (const char* name : kitSprites[k]) parks(name, [this, kind] { return kitOut == kind; });
+        parks("towelCursors[" + std::to_string(k) + "]", [this, kind] { return towelKind == kind; });
+    }
+    parks("showerSpray", [this] { return showerKind != 0; });
+    parks("cucumberLeft", [this] { return cucumbersOn == 1; });
+    parks("cucumberRight", [this] { return cucumbersOn == 1; });
+}
+
+// --- paging ------------------------------------------------------------------------------------
+
+void wedding_makeover::next_btn_method(ve::Ref*) {
+    ve::log("next %d", shelfPage + 1);
+    if (!kit::turnPage(shelfPage, 1, 0, kLastPage)) return;
+    kit::pulse(nextArrowItem, (scaleX + scaleY) / 2);
+    kit::slideBy(toolPanel, {-kPageStep * scaleX, 0});
+}
+
+void wedding_makeover::pre_btn_method(ve::Ref*) {
+    if (!kit::turnPage(shelfPage, -1, 0, kLastPage)) return;
+    ve::log("next %d", shelfPage);
+    kit::pulse(prevArrowItem, (scaleX + scaleY) / 2);
+    kit::slideBy(toolPanel, {kPageStep * scaleX, 0});
+}
+
+// --- face snapshot -----------------------------------------------------------------------------
+
+void wedding_makeover::reset() {
+    kit::redrawSnapshot(faceSnapshot, {background, girlFace, dirtLayers[4], dirtLayers[3], dirtLayers[2],
+                                       dirtLayers[1], headTowel, lips, eyeBack, eyeColour, blackEyeBorder, eyebrows,
+                                       shelf});
 }
