@@ -1,0 +1,87 @@
+// What the player sees at the makeup table, drawn by the real GLES2 renderer: the face, an open
+// category's rows with the close mark, and the colours rubbed on with the lipstick and the blush.
+#if VELVET_HAVE_GLES2
+#include <cstdlib>
+
+#include "makeup_fixture.h"
+#include "support/headless_gl_test.h"
+
+namespace {
+
+class MakeupScreenshotTest : public WithHeadlessGL<MakeupTest> {
+protected:
+    static RGB at(const ve::Image& img, ve::Vec2 p) {
+        ve::Color4B c = pixel(img, p);
+        return {c.r, c.g, c.b};
+    }
+    static bool near(RGB got, RGB want, int tolerance = 14) {
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(got[i] - want[i]) > tolerance) return false;
+        return true;
+    }
+    // A tint times a light stand-in picture of the given grey.
+    static RGB tinted(RGB tint, int grey) { return {tint[0] * grey / 255, tint[1] * grey / 255, tint[2] * grey / 255}; }
+    static std::string str(RGB c) {
+        return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+    }
+};
+
+constexpr std::array<int, 3> kSkin{0xf7, 0xc9, 0xa8};
+constexpr ve::Vec2 kSkinPoint{300, 650}, kLipsPoint{352, 363}, kCheekPoint{330, 455};
+
+TEST_F(MakeupScreenshotTest, AnOpenCategoryShowsItsRowsAndTheCloseMarkOverTheFace) {
+    open();
+    ve::Image start = shot();
+    ASSERT_EQ(start.width, 768);
+    EXPECT_TRUE(near(at(start, kSkinPoint), kSkin)) << str(at(start, kSkinPoint));
+    // The bar's first button (#f48fb1) at the left of the shelf.
+    EXPECT_TRUE(near(at(start, {150, 30}), {0xf4, 0x8f, 0xb1})) << str(at(start, {150, 30}));
+
+    makeup()->lipstick_method();
+    ve::Image opened = shot();
+    // The close mark, red, where it belongs (above its label).
+    EXPECT_TRUE(near(at(opened, {714, 486}), {0xe5, 0x39, 0x35})) << str(at(opened, {714, 486}));
+    EXPECT_FALSE(near(at(start, {714, 486}), {0xe5, 0x39, 0x35}));
+    // The first lipstick: its tinted tip over its dark case.
+    EXPECT_TRUE(near(at(opened, {150, 75}), tinted({255, 160, 160}, 0xf5))) << str(at(opened, {150, 75}));
+    EXPECT_TRUE(near(at(opened, {150, 20}), {0x54, 0x6e, 0x7a})) << str(at(opened, {150, 20}));
+    // The bar is gone and the face is unchanged.
+    EXPECT_FALSE(near(at(opened, {150, 30}), {0xf4, 0x8f, 0xb1}));
+    EXPECT_TRUE(near(at(opened, kSkinPoint), kSkin));
+}
+
+TEST_F(MakeupScreenshotTest, RubbedLipstickAndBlushShowOnTheFace) {
+    resetLook();
+    open();
+    weddingmakeup* m = makeup();
+    ve::Image before = shot();
+
+    m->lipstick_method();
+    tapNode("lipstickBottomRow[1]");  // (176, 23, 31)
+    rub({360, 360}, {380, 366}, 9);
+    tapNode("closeMark");
+    m->blush_method();
+    m->lastDragPoint = {400, 600};
+    tapNode("blushRow[2]");  // (252, 138, 195)
+    rub({300, 450}, {420, 460}, 81);
+    tapNode("closeMark");
+    ASSERT_EQ(m->lipstickLayer->getOpacity(), 255);
+    ASSERT_EQ(m->blushLayer->getOpacity(), 255);
+    ASSERT_EQ(lips_id, 1);
+    ASSERT_EQ(blush_id, 2);
+
+    ve::Image after = shot();
+    const RGB lips = tinted({176, 23, 31}, 0xf2);
+    EXPECT_FALSE(near(at(before, kLipsPoint), lips));
+    EXPECT_TRUE(near(at(after, kLipsPoint), lips)) << str(at(after, kLipsPoint));
+    // The blush picture is white at 0xd0 coverage over the skin.
+    const RGB blush{(252 * 0xd0 + kSkin[0] * (255 - 0xd0)) / 255, (138 * 0xd0 + kSkin[1] * (255 - 0xd0)) / 255,
+                    (195 * 0xd0 + kSkin[2] * (255 - 0xd0)) / 255};
+    EXPECT_TRUE(near(at(before, kCheekPoint), kSkin)) << str(at(before, kCheekPoint));
+    EXPECT_TRUE(near(at(after, kCheekPoint), blush)) << str(at(after, kCheekPoint));
+    // The tools are back out of sight: nothing of them on the face.
+    EXPECT_TRUE(near(at(after, kSkinPoint), kSkin));
+}
+
+}  // namespace
+#endif
