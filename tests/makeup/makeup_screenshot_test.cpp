@@ -83,5 +83,57 @@ TEST_F(MakeupScreenshotTest, RubbedLipstickAndBlushShowOnTheFace) {
     EXPECT_TRUE(near(at(after, kSkinPoint), kSkin));
 }
 
+TEST_F(MakeupScreenshotTest, AfterTheWardrobeTheGirlWearsWhatWasChosenThere) {
+    resetLook();
+    open();
+    const ve::Vec2 dress{200, 175}, hair{250, 720}, earring{209, 452}, necklace{313, 266};
+    ve::Image before = shot();
+
+    // To the wardrobe and back through the two settings menus, choosing as a player does.
+    auto settings = [this] {
+        tapNode("settingsItem");
+        ve::headless::advance(0.2);
+        tapNode("makeupviewItem");
+    };
+    auto press = [this](const char* name) { tapNode(name); };
+    auto up = [this] {
+        tapNode("upArrowItem");
+        settle();
+    };
+    settings();
+    ASSERT_EQ(sceneName(), "dressup_girl1");
+    press("mainColumn[202]");
+    press("dressColumn[2003]");
+    press("wardrobeCloseMark");
+    press("mainColumn[203]");
+    up();
+    press("earringColumn[3002]");
+    press("wardrobeCloseMark");
+    up();
+    press("mainColumn[204]");
+    up();
+    press("hairColumn[4005]");
+    press("wardrobeCloseMark");
+    up();
+    up();
+    press("mainColumn[205]");
+    press("necklaceColumn[5002]");
+    ASSERT_EQ(dress_id, 3);
+    ASSERT_EQ(earring_id, 2);
+    ASSERT_EQ(hair_id, 5);
+    ASSERT_EQ(nackless_id, 2);
+    settings();
+    ASSERT_EQ(sceneName(), "weddingmakeup");
+
+    ve::Image after = shot();
+    const std::pair<ve::Vec2, RGB> worn[] = {
+        {dress, {0x3f, 0x51, 0xb5}}, {hair, {0xff, 0xb3, 0x00}}, {earring, {0x2e, 0x7d, 0x32}},
+        {necklace, {0xc0, 0xc0, 0xc0}}};
+    for (const auto& [p, want] : worn) {
+        EXPECT_FALSE(near(at(before, p), want)) << p.x << "," << p.y;
+        EXPECT_TRUE(near(at(after, p), want)) << p.x << "," << p.y << ": " << str(at(after, p));
+    }
+}
+
 }  // namespace
 #endif
