@@ -50,11 +50,11 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
     field("categoryBar", categoryBar);
     for (const BarButton& b : kBar) field(b.field, this->*b.item);
     for (int r = 0; r < kRows; ++r) {
-        const RowSpec& spec = kRowSpecs[r];
-        field(spec.field, itemRows[r]);
-        if (!spec.tagged) continue;
-        for (int tag = spec.firstTag; tag <= spec.lastTag; ++tag)
-            field(std::string(spec.field) + "[" + std::to_string(tag) + "]", rowItems[r][tag]);
+        const RowInfo& info = kRowInfo[r];
+        field(info.field, itemRows[r]);
+        if (!info.tagged) continue;
+        for (int tag = info.firstTag; tag <= info.lastTag; ++tag)
+            field(std::string(info.field) + "[" + std::to_string(tag) + "]", rowItems[r][tag]);
     }
     field("dragStrips", dragStrips);
     field("nextPageItem", nextPageItem);
@@ -68,18 +68,16 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
     // strips never do.
     parks("closeMark", [this] { return openCategory != 0; });
     for (int r = 0; r < kRows; ++r)
-        parks(kRowSpecs[r].field, [this, r] { return openCategory == kRowSpecs[r].category; });
-    struct ToolField {
-        const char* name;
-        int code;
-    };
-    const ToolField toolFields[] = {
-        {"lipstickBody", 10},   {"lipstickTip", 10},      {"browPencilTip", 30}, {"browPencilBody", 30},
-        {"shadowBrushTip", 40}, {"shadowBrushStick", 40}, {"linerBottom", 50},   {"linerTop", 50},
-        {"linerMiddle", 50},    {"blushBrush", 60},       {"lashStick", 70},     {"lashBrush", 70},
-        {"lashHitBox", 70},
-    };
-    for (const ToolField& t : toolFields) parks(t.name, [this, code = t.code] { return activeTool == code; });
+        parks(kRowInfo[r].field, [this, r] { return openCategory == kRowInfo[r].category; });
+    for (const ToolInfo& t : kToolInfo) {
+        for (SpriteField f : t.follow) {
+            if (!f) break;
+            const char* name = f == &W::lashHitBox ? "lashHitBox" : nullptr;
+            for (const auto& row : kTools)
+                if (&row.slot(*this) == &(this->*f)) name = row.field;
+            if (name) parks(name, [this, code = t.code] { return activeTool == code; });
+        }
+    }
     parks("lashPiecesLeft[3]", [] { return false; });
     parks("lashPiecesRight[5]", [] { return false; });
     parks("dragStrips[0]", [] { return false; });
@@ -141,24 +139,24 @@ void weddingmakeup::buildTools() {
 }
 
 void weddingmakeup::buildRow(int r) {
-    const RowSpec& spec = kRowSpecs[r];
+    const RowInfo& info = kRowInfo[r];
     const float rowScale = (scaleX + scaleY) / 2;
     std::vector<ve::MenuItem*> items;
-    for (int tag = spec.firstTag; tag <= spec.lastTag; ++tag) {
+    for (int tag = info.firstTag; tag <= info.lastTag; ++tag) {
         const std::string picture =
-            spec.noneItem && tag == 0 ? std::string(kNonePicture) : kit::numbered(spec.picture, tag);
+            info.noneItem && tag == 0 ? std::string(kNonePicture) : kit::numbered(info.picture, tag);
         ve::ImageItem::Callback cb;
-        if (spec.action) cb = [this, action = spec.action](ve::Ref* s) { (this->*action)(s); };
+        if (info.action) cb = [this, action = info.action](ve::Ref* s) { (this->*action)(s); };
         ve::ImageItem* item = ve::ImageItem::create(picture, picture, cb);
         item->setScale(rowScale);
-        if (spec.tagged) item->setTag(tag);
-        if (spec.tint.palette && tag >= spec.tint.from)
-            if (const ve::Color3B* c = spec.tint.palette->entry(tag - spec.tint.shift)) tintItem(item, *c);
+        if (info.tagged) item->setTag(tag);
+        if (info.tint.palette && tag >= info.tint.from)
+            if (const ve::Color3B* c = info.tint.palette->entry(tag - info.tint.shift)) tintItem(item, *c);
         rowItems[r][tag] = item;
         items.push_back(item);
     }
     MenuPanel* panel = MenuPanel::createWithItems(&items);
-    panel->arrangeInRow(spec.spacing);
+    panel->arrangeInRow(info.spacing);
     addChild(panel, kRowZ);
     panel->setPosition(at(kRowStart.x, kRowStart.y));
     itemRows[r] = panel;

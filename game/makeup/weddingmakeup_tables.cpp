@@ -88,7 +88,7 @@ const kit::Palette* const blush = &kit::blushPalette;
 const kit::Palette* const brow = &kit::eyebrowPalette;
 const kit::Palette* const shadow = &kit::eyeshadowPalette;
 
-const ToolSpec kTools_[] = {
+const ToolInfo kTools_[] = {
     {10, {&W::lipstickBody, &W::lipstickTip}, &W::lipstickTip, &W::lipstickLayer, nullptr, 31,
      {W::LipstickBottomRow, W::LipstickTopRow, -1}, &W::lipstickChoice, 29, true},
     {30, {&W::browPencilTip, &W::browPencilBody}, &W::browPencilTip, &W::browLayer, nullptr, 31,
@@ -109,10 +109,10 @@ const ToolSpec kTools_[] = {
 const std::span<const kit::SpriteRow<W>> kFace{kFaceRows};
 const std::span<const kit::SpriteRow<W>> kTools{kToolRows};
 const std::span<const BarButton> kBar{kBarButtons};
-const std::span<const ToolSpec> kToolSpecs{kTools_};
+const std::span<const ToolInfo> kToolInfo{kTools_};
 
 // In creation order: later rows of a category draw above earlier ones at the same place.
-const RowSpec kRowSpecs[W::kRows] = {
+const RowInfo kRowInfo[W::kRows] = {
     {"hairRow", 100, 1, 20, "dressup_hair_boxsize_%d.png", false, {}, &W::change_hair, 85},
     {"earringRow", 200, 0, 10, "dressup_earring_boxsize_%d.png", false, {}, &W::change_earring, 85},
     {"necklaceRow", 300, 0, 10, "dressup_nackles_boxsize_%d.png", false, {}, &W::change_nackless, 85},
@@ -158,8 +158,8 @@ const Category* categoryOf(int code) {
     return &kCategories[code / 100];
 }
 
-const ToolSpec* toolOf(int code) {
-    for (const ToolSpec& t : kToolSpecs)
+const ToolInfo* toolOf(int code) {
+    for (const ToolInfo& t : kToolInfo)
         if (t.code == code) return &t;
     return nullptr;
 }

@@ -48,7 +48,7 @@ struct RowTint {
     int shift = 0;
     int from = 0;
 };
-struct RowSpec {
+struct RowInfo {
     const char* field;
     int category;         // code of the category that shows the row
     int firstTag, lastTag;
@@ -59,7 +59,7 @@ struct RowSpec {
     float spacing;
     bool tagged = true;   // false: the items carry no tag
 };
-extern const RowSpec kRowSpecs[W::kRows];
+extern const RowInfo kRowInfo[W::kRows];
 constexpr const char* kNonePicture = "wedding_side_nacklaces_ipad (0).png";
 
 // ---- the drag-detector strips -------------------------------------------------------------------
@@ -81,7 +81,7 @@ const Category* categoryOf(int code);
 // ---- tools --------------------------------------------------------------------------------------
 // One tool: the sprites that follow the finger, its working point, what it rubs and by how much,
 // and what putting it back shows again.
-struct ToolSpec {
+struct ToolInfo {
     int code;
     SpriteField follow[3];   // null ends the list
     SpriteField tip;         // its position is the working point
@@ -94,8 +94,8 @@ struct ToolSpec {
     int putBackUpTo;
     bool putBackTouchable;
 };
-extern const std::span<const ToolSpec> kToolSpecs;
-const ToolSpec* toolOf(int code);
+extern const std::span<const ToolInfo> kToolInfo;
+const ToolInfo* toolOf(int code);
 // The rub cap: above this a rub fills the layer.
 constexpr int kRubFull = 239;
 // The eyelash brush's hit box sits this far from the finger, and is this fraction of the icon.

@@ -165,7 +165,7 @@ void weddingmakeup::change_eyelashes(ve::Ref* item) {
 // ---- rubbing ----------------------------------------------------------------------------------
 
 void weddingmakeup::moveTool(ve::Vec2 p) {
-    const ToolSpec* tool = toolOf(activeTool);
+    const ToolInfo* tool = toolOf(activeTool);
     if (!tool) return;
     for (SpriteField f : tool->follow) {
         if (!f) break;
@@ -197,7 +197,7 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
 
 void weddingmakeup::parkTool(int code) {
     // The tool waits out of sight again, so the next pick does not show it where it was dropped.
-    const ToolSpec* tool = toolOf(code);
+    const ToolInfo* tool = toolOf(code);
     if (!tool) return;
     for (SpriteField f : tool->follow) {
         if (!f) break;
@@ -209,7 +209,7 @@ void weddingmakeup::parkTool(int code) {
 }
 
 void weddingmakeup::putToolBack() {
-    const ToolSpec* tool = toolOf(activeTool);
+    const ToolInfo* tool = toolOf(activeTool);
     if (!tool) return;
     activeTool = 0;
     for (SpriteField f : tool->follow) {

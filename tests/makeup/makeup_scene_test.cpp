@@ -2,6 +2,7 @@
 // snapshot) and the shelf at work: opening and closing categories, paging, the drag guard on the
 // bar, and taps that reach stacked rows.
 #include <climits>
+#include <set>
 
 #include "makeup_fixture.h"
 
@@ -121,6 +122,17 @@ TEST_F(MakeupTest, AtStartOnlyTheBarShelfPagingSettingsAndFaceAreInTheWindow) {
         EXPECT_EQ(m->itemRows[r]->getPosition(), ve::Vec2(0, 4000)) << r;
         EXPECT_EQ(m->itemRows[r]->getZOrder(), 130) << r;
     }
+    // Every one of them is declared parked, so the monkey checks it stays out while unused.
+    std::set<std::string> parked;
+    for (const auto& p : m->parkedNodes()) {
+        parked.insert(p.field);
+        EXPECT_NE(node(p.field), nullptr) << p.field;
+        EXPECT_FALSE(p.inUse()) << p.field;
+        EXPECT_FALSE(inWindow(p.field)) << p.field;
+    }
+    for (const char* f : outside) EXPECT_TRUE(parked.count(f)) << f;
+    EXPECT_TRUE(parked.count("lashPiecesLeft[3]"));
+    EXPECT_TRUE(parked.count("lashPiecesRight[5]"));
     EXPECT_FALSE(m->lashHitBox->isVisible());
     EXPECT_EQ(m->lashHitBox->pictureName(), "Icon.png");
     EXPECT_FLOAT_EQ(m->lashHitBox->getScaleX(), 0.4f);
