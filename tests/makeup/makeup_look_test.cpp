@@ -98,6 +98,40 @@ TEST_F(MakeupLookTest, WithTheGuardAtTwoOnlyTheEyeColourChangesAndKeepsItsTint) 
     EXPECT_EQ(colour("irisSprite"), (RGB{255, 241, 98}));
 }
 
+TEST_F(MakeupLookTest, ADragAlongAnAccessoryRowChoosesNothingButTheNextTapDoes) {
+    struct Case {
+        void (weddingmakeup::*openCategory)();
+        const char *from, *to;
+        int* global;
+        int chosen;
+        const char* sprite;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {&weddingmakeup::earring_method, "earringRow[3]", "earringRow[2]", &earring_id, 2, "earringSprite",
+         "makup_earring_2.png"},
+        {&weddingmakeup::nackless_method, "necklaceRow[3]", "necklaceRow[2]", &nackless_id, 2, "necklaceSprite",
+         "makup_nackless_2.png"},
+        {&weddingmakeup::hair_metohd, "hairRow[3]", "hairRow[2]", &hair_id, 2, "hairSprite", "makup_hair_2.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        resetLook();
+        temp = 1;
+        open();
+        (makeup()->*c.openCategory)();
+        const ve::Vec2 to = centre(node(c.to));
+        ASSERT_TRUE(centreOnScreen(c.from));
+        ve::headless::drag(centre(node(c.from)), to, 5);
+        EXPECT_EQ(temp, 2);
+        EXPECT_EQ(*c.global, 0);
+        tap({to.x + 10, to.y});
+        EXPECT_EQ(temp, 1);
+        EXPECT_EQ(*c.global, c.chosen);
+        EXPECT_EQ(picture(c.sprite), c.picture);
+    }
+}
+
 // ---- restoring the look -----------------------------------------------------------------------
 
 struct RestoreCase {
