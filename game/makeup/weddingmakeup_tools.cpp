@@ -1,0 +1,226 @@
+// The six make-up tools: picking one from its row (the callbacks), rubbing it over the face
+// (the moved phase) and putting it back (the end of the next touch).
+//
+// A pick tints the tool and its face layer, makes the layer transparent and writes the look
+// global at once; rubbing only raises the layer's opacity while the tool's working point lies over
+// it. Tool sprites made visible by a pick stay parked until the next move brings them under the
+// finger.
+#include "engine/sprite.h"
+#include "game/makeup/weddingmakeup_tables.h"
+#include "game/shell/globals.h"
+
+using namespace makeup;
+
+namespace {
+int tagOf(ve::Ref* item) {
+    auto* n = dynamic_cast<ve::Node*>(item);
+    return n ? n->getTag() : -1;
+}
+void tint(ve::Node* n, const ve::Rgb* c) {
+    if (n && c) n->setColor(*c);
+}
+void show(std::initializer_list<ve::Node*> nodes, bool visible) {
+    for (ve::Node* n : nodes)
+        if (n) n->setVisible(visible);
+}
+}  // namespace
+
+void weddingmakeup::change_lipstick(ve::Ref* item) {
+    const int t = tagOf(item);
+    lipstickLayer->setOpacity(0);
+    lipsBase->setVisible(true);
+    activeTool = 10;
+    lipstickChoice = t;
+    show({lipstickBody, lipstickTip}, true);
+    hideItem(LipstickTopRow, t, true);
+    hideItem(LipstickBottomRow, t, true);
+    show({lipstickLayer, lipShineLayer}, true);
+    lips_id = t;
+    const ve::Rgb* c = kit::lipstickPalette.entry(t);
+    tint(lipstickLayer, c);
+    tint(lipstickTip, c);
+    picking.pick();
+}
+
+void weddingmakeup::change_eyebrows(ve::Ref* item) {
+    // The pencil only answers once a drag has gone above the shelf.
+    if (lastDragPoint.y < 50) return;
+    const int t = tagOf(item);
+    browLayer->setOpacity(0);
+    lipstickChoice = 0;
+    activeTool = 30;
+    browChoice = t;
+    hideItem(BrowTopRow, t, false);
+    hideItem(BrowBottomRow, t, false);
+    show({browLayer, browPencilTip, browPencilBody}, true);
+    eyebro_id = t;
+    const ve::Rgb* c = kit::eyebrowPalette.entry(t);
+    tint(browPencilTip, c);
+    if (t == kBrowOddItem) browLayer->setColor(kBrowOddLayer);
+    else tint(browLayer, c);
+    picking.pick();
+}
+
+void weddingmakeup::change_eyeshadow(ve::Ref* item) {
+    const int t = tagOf(item);
+    if (t == 0) {
+        show({shadowBase, shadowLayer, shadowLayer2}, false);
+        eyeshadow_id = 0;
+        return;
+    }
+    shadowLayer->setOpacity(0);
+    shadowLayer2->setOpacity(0);
+    activeTool = 40;
+    shadowChoice = t;
+    hideItem(ShadowBrushRow, t, false);
+    hideItem(ShadowStickRow, t, false);
+    show({shadowBrushTip, shadowBrushStick, shadowLayer, shadowLayer2}, true);
+    if (const ve::Rgb* c = kit::eyeshadowPalette.entry(t)) {
+        shadowBrushTip->setColor(*c);
+        shadowLayer->setColor(*c);
+        const int darker = t == kShadowUnshiftedItem ? c->b : c->b - kShadowSecondShift;
+        shadowLayer2->setColor({c->r, c->g, uint8_t(darker < 0 ? 0 : darker)});
+    }
+    eyeshadow_id = t;
+    picking.pick();
+}
+
+void weddingmakeup::change_eyeliner(ve::Ref* item) {
+    // A tap on a stacked eyeliner reaches all three rows, so this may run three times for one
+    // tap; every run has the same effect.
+    const int t = tagOf(item);
+    if (t == 0) {
+        linerLayer->setVisible(false);
+        return;
+    }
+    linerLayer->setOpacity(0);
+    const ve::Vec2 middle = itemRows[LinerMiddleRow]->getPosition();
+    itemRows[LinerBottomRow]->setPosition(middle);
+    itemRows[LinerTopRow]->setPosition(middle);
+    activeTool = 50;
+    linerChoice = t;
+    show({linerMiddle, linerTop, linerBottom, linerLayer}, true);
+    for (int r : {LinerTopRow, LinerMiddleRow, LinerBottomRow}) hideItem(r, t, false);
+    eyeborder_id = t;
+    const ve::Rgb* c = kit::eyePalette.entry(t - 1);
+    tint(linerLayer, c);
+    tint(linerBottom, c);
+    tint(linerTop, c);
+    picking.pick();
+}
+
+void weddingmakeup::change_blushes(ve::Ref* item) {
+    const int t = tagOf(item);
+    if (t == 0) {
+        blush_id = 0;
+        blushLayer->setPosition(at(kToolParked.x, kToolParked.y));
+        blushLayer->setVisible(false);
+        return;
+    }
+    // The brush only answers once a drag has gone above the shelf.
+    if (lastDragPoint.y < 80) return;
+    blushLayer->setOpacity(0);
+    activeTool = 60;
+    blushChoice = t;
+    hideItem(BlushBrushRow, t, false);
+    blushBrush->setVisible(true);
+    blushLayer->setVisible(true);
+    blushLayer->setPosition(at(kBlushHome.x, kBlushHome.y));
+    blush_id = t;
+    const ve::Rgb* c = kit::blushPalette.entry(t);
+    tint(blushBrush, c);
+    tint(blushLayer, c);
+    picking.pick();
+}
+
+void weddingmakeup::change_eyelashes(ve::Ref* item) {
+    const int t = tagOf(item);
+    activeTool = 70;
+    lashChoice = t;
+    hideItem(LashBrushRow, t, false);
+    hideItem(LashStickRow, t, false);
+    show({lashBrush, lashStick}, true);
+    for (int k = 0; k < kLashPieces; ++k) show({lashPiecesLeft[k], lashPiecesRight[k]}, true);
+    eyelesh_id = t;
+    picking.pick();
+    if (t == 0) {
+        // No lashes: the brush stays in hand with the colour it had.
+        for (int k = 0; k < kLashPieces; ++k) {
+            for (ve::Sprite* piece : {lashPiecesLeft[k], lashPiecesRight[k]}) {
+                piece->setVisible(false);
+                piece->setColor({0, 0, 0});
+            }
+        }
+        return;
+    }
+    if (const ve::Rgb* c = kit::eyePalette.entry(t - 1)) {
+        lashBrush->setColor(*c);
+        lashStick->setColor(*c);
+        lashColour[0] = c->r;
+        lashColour[1] = c->g;
+        lashColour[2] = c->b;
+    }
+}
+
+// ---- rubbing ----------------------------------------------------------------------------------
+
+void weddingmakeup::moveTool(ve::Vec2 p) {
+    const ToolInfo* tool = toolOf(activeTool);
+    if (!tool) return;
+    for (SpriteField f : tool->follow) {
+        if (!f) break;
+        (this->*f)->setPosition(p);
+    }
+    if (activeTool == 70) {
+        lashHitBox->setPosition({p.x + kLashHitOffset.x, p.y + kLashHitOffset.y});
+        const ve::Rgb colour{uint8_t(lashColour[0]), uint8_t(lashColour[1]), uint8_t(lashColour[2])};
+        for (int k = 0; k < kLashPieces; ++k) {
+            if (kit::overlaps(lashHitBox, lashPiecesLeft[k])) lashPiecesLeft[k]->setColor(colour);
+            if (kit::overlaps(lashHitBox, lashPiecesRight[k])) lashPiecesRight[k]->setColor(colour);
+        }
+        return;
+    }
+    ve::Sprite* target = this->*tool->target;
+    if (!kit::hit(target, (this->*tool->tip)->getPosition())) return;
+    // Near full, one more rub fills the layer; the second eyeshadow layer follows the first.
+    ve::Sprite* second = tool->target2 ? this->*tool->target2 : nullptr;
+    if (target->getOpacity() > kRubFull) {
+        target->setOpacity(255);
+        if (second) second->setOpacity(255);
+        return;
+    }
+    kit::stepOpacity(target, tool->step);
+    if (second) kit::stepOpacity(second, tool->step);
+}
+
+// ---- putting back -----------------------------------------------------------------------------
+
+void weddingmakeup::parkTool(int code) {
+    // The tool waits out of sight again, so the next pick does not show it where it was dropped.
+    const ToolInfo* tool = toolOf(code);
+    if (!tool) return;
+    for (SpriteField f : tool->follow) {
+        if (!f) break;
+        ve::Sprite* s = this->*f;
+        for (const auto& row : kTools)
+            if (row.slot(*this) == s) s->setPosition(at(row.x, row.y));
+        if (s == lashHitBox) s->setPosition(at(kToolParked.x, kToolParked.y));
+    }
+}
+
+void weddingmakeup::putToolBack() {
+    const ToolInfo* tool = toolOf(activeTool);
+    if (!tool) return;
+    activeTool = 0;
+    for (SpriteField f : tool->follow) {
+        if (!f) break;
+        if (f != &W::lashHitBox) (this->*f)->setVisible(false);
+    }
+    for (int r : tool->putBackRows) {
+        if (r < 0) break;
+        showItem(r, this->*tool->choice);
+        if (tool->putBackUpTo >= 0) showItems(r, tool->putBackUpTo, tool->putBackTouchable);
+    }
+    if (tool->code == 10) lipstickChoice = 0;
+    parkTool(tool->code);
+}
