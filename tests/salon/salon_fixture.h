@@ -1,0 +1,89 @@
+// Salon tests run with the real stand-in manifest, so every picture size, marker and overlap is
+// the one a player gets without art. Touches go through the headless input path in design units.
+#pragma once
+#include <string>
+
+#include "engine/action.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/standins.h"
+#include "engine/texture.h"
+#include "game/salon/new_hair_sallon.h"
+#include "support/game_fixture.h"
+
+class SalonTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        ve::TextureCache::instance().removeAll();
+        ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
+        open(1);
+    }
+
+    void open(int girl) {
+        girlid = girl;
+        go(SceneId::Salon);
+        ASSERT_EQ(sceneName(), "new_hair_sallon");
+    }
+
+    new_hair_sallon* salon() const { return layerAs<new_hair_sallon>(); }
+    ve::Sprite* sprite(const std::string& name) const { return dynamic_cast<ve::Sprite*>(node(name)); }
+    std::string picture(const std::string& name) const {
+        ve::Sprite* s = sprite(name);
+        return s ? s->pictureName() : "<no sprite " + name + ">";
+    }
+    bool visible(const std::string& name) const { return node(name) && node(name)->isVisible(); }
+    int opacity(const std::string& name) const { return node(name) ? node(name)->getOpacity() : -1; }
+    ve::Vec2 pos(const std::string& name) const { return node(name)->getPosition(); }
+    ve::Color3B colour(const std::string& name) const { return node(name)->getColor(); }
+    ve::Vec2 at(const std::string& name) const { return centre(node(name)); }
+    static std::string piece(int r) { return "regionPiece[" + std::to_string(r) + "]"; }
+    static std::string marker(int r) { return "regionMarker[" + std::to_string(r) + "]"; }
+    static std::string shelf(int i) { return "toolShelf[" + std::to_string(i) + "]"; }
+    static std::string swatch(int n) { return "colourPanel[" + std::to_string(n) + "]"; }
+    int stage(int r) const { return salon()->lengthStage[r]; }
+    int style(int r) const { return salon()->styleKind[r]; }
+    bool inWindow(const std::string& name) const {
+        return node(name)->worldBoundingBox().intersectsRect(ve::Rect(0, 0, 768, 1024));
+    }
+
+    // One touch phase, then one frame (as the runner's down/move/up lines).
+    void down(ve::Vec2 p) { phase(ve::TouchPhase::Began, p); }
+    void move(ve::Vec2 p) { phase(ve::TouchPhase::Moved, p); }
+    void up(ve::Vec2 p) { phase(ve::TouchPhase::Ended, p); }
+    void phase(ve::TouchPhase ph, ve::Vec2 p) {
+        ve::headless::touchAt(ph, p);
+        ve::headless::frame();
+    }
+    static void wait(double s) { ve::headless::advance(s); }
+
+    // Pages the shelf until the item at `position` is in the window, then taps it.
+    void pick(int position) {
+        for (int guard = 0; guard < 14 && !itemInWindow(position); ++guard) {
+            const bool right = at(shelf(position)).x > 768 - 110;
+            tapNode(right ? "nextPageItem" : "prevPageItem");
+            wait(1.1);
+        }
+        ASSERT_TRUE(itemInWindow(position)) << position;
+        tapNode(shelf(position));
+    }
+    bool itemInWindow(int position) const {
+        const ve::Vec2 c = centre(node(shelf(position)));
+        return c.x > 110 && c.x < 768 - 110;
+    }
+    // A drag of one touch: down at a, `steps` moves to b, up at b.
+    void drag(ve::Vec2 a, ve::Vec2 b, int steps = 4) {
+        down(a);
+        for (int i = 1; i <= steps; ++i) move(a + (b - a) * (float(i) / float(steps)));
+        up(b);
+    }
+    // A drag that starts and ends on `p` with one move onto it.
+    void rub(ve::Vec2 p) {
+        down(p);
+        move(p);
+        up(p);
+    }
+
+    static constexpr ve::Color3B kBrown{193, 133, 77};
+};

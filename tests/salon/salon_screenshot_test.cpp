@@ -1,0 +1,51 @@
+// What the player sees in the salon, drawn by the real GLES2 renderer.
+#if VELVET_HAVE_GLES2
+#include "salon_fixture.h"
+#include "support/headless_gl_test.h"
+
+namespace {
+
+class SalonScreenshotTest : public WithHeadlessGL<SalonTest> {
+protected:
+    static bool whitish(ve::Color4B c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+    static bool brownish(ve::Color4B c) { return c.r > c.b + 60 && c.r > 120 && c.r < 230; }
+    // Pixels in a square around p lit up by the shower's drops (additive, so they glow white over
+    // the pink wall).
+    static int wetPixels(const ve::Image& img, ve::Vec2 p, int half) {
+        int n = 0;
+        for (int dy = -half; dy <= half; dy += 2)
+            for (int dx = -half; dx <= half; dx += 2)
+                if (whitish(pixel(img, p + ve::Vec2(float(dx), float(dy))))) ++n;
+        return n;
+    }
+};
+
+TEST_F(SalonScreenshotTest, FoamOnTheHairAndTheShowerRunning) {
+    const ve::Vec2 foam{260, 880};   // the top foam's left part, over the right crown
+    const ve::Vec2 shower{640, 720};  // where the finger holds the shower, beside the head
+    ve::Image before = shot();
+    ASSERT_EQ(before.width, 768);
+    EXPECT_TRUE(brownish(pixel(before, foam)));
+    EXPECT_EQ(wetPixels(before, shower, 60), 0);
+
+    pick(1);
+    drag(at("shampooBottle"), at("pourTarget"));
+    tap(at("shampooBottle"));
+    wait(1.2);
+    down(at("brushSprite"));
+    for (int i = 0; i < 125; ++i) move(at("foamTop") + ve::Vec2(float(i % 3) * 4, 0));
+    up(at("foamTop"));
+    ASSERT_EQ(opacity("foamTop"), 250);
+    down(at("showerSprite"));
+    move(shower);
+    wait(1.0);  // the finger stays down: the water keeps running
+    ASSERT_EQ(intField("showerHeld"), 1);
+
+    ve::Image after = shot();
+    EXPECT_TRUE(whitish(pixel(after, foam)));
+    EXPECT_GT(wetPixels(after, shower, 60), 40);
+    up(shower);
+}
+
+}  // namespace
+#endif
