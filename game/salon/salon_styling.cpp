@@ -138,12 +138,12 @@ void new_hair_sallon::dryerMoved(ve::Vec2 p) {
 void new_hair_sallon::dryerEnded(ve::Vec2) {
     setShelfItemsEnabled(true);
     toolShelf->setEnabled(true);
+    for (const salon::Flutter& f : salon::kFlutters) unschedule(f.method);
+    // A tilt still running plays its last few hundredths of a second out and ends level, as it
+    // is measured from where it started; only the crown's resize is cut short.
+    regionPiece[0]->stopAllActions();
     for (const salon::Flutter& f : salon::kFlutters) {
-        unschedule(f.method);
-        // Every piece's flutter is stopped, not only the crown's: a tilt still running would
-        // otherwise carry on past the reset below and leave the piece askew.
         ve::Sprite* piece = regionPiece[f.region];
-        piece->stopAllActions();
         piece->setScaleX(scaleX);
         piece->setScaleY(scaleY);
         piece->setRotation(0);

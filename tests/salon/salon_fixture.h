@@ -85,5 +85,29 @@ protected:
         up(p);
     }
 
+    // Where the scissors cut each region: on its marker (as every scissors move places them)
+    // and inside its piece.
+    static constexpr ve::Vec2 kSnipAt[8] = {{222, 751}, {205, 539}, {175, 325}, {300, 386},
+                                            {535, 786}, {548, 519}, {585, 312}, {465, 390}};
+    // Off the hair and above the shelf strip: a touch that starts here snips nothing.
+    static constexpr ve::Vec2 kOffHair{700, 160};
+
+    // With the scissors selected: brings them to p (the drag starts off the hair, so its own snip
+    // cuts nothing), then taps p.
+    void snip(ve::Vec2 p) {
+        drag(kOffHair, p, 1);
+        tap(p);
+    }
+    void cut(int region, int times = 1) {
+        for (int i = 0; i < times; ++i) snip(kSnipAt[region]);
+    }
+    // Selects the scissors, cuts, and puts them back on the shelf.
+    void cutWithScissors(int region, int times) {
+        pick(4);
+        cut(region, times);
+        drag(kOffHair, {700, 60}, 1);
+        ASSERT_EQ(intField("scissorsActive"), 0);
+    }
+
     static constexpr ve::Color3B kBrown{193, 133, 77};
 };

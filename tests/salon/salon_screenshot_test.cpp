@@ -47,5 +47,35 @@ TEST_F(SalonScreenshotTest, FoamOnTheHairAndTheShowerRunning) {
     up(shower);
 }
 
+TEST_F(SalonScreenshotTest, AShortCutOnTheRightCurlsOnTheLeftAndTuftsFalling) {
+    const ve::Vec2 rightTip{250, 260};  // the long right tip hangs here, beside the tufts' path
+    const ve::Vec2 leftTip{560, 330};
+    ve::Image before = shot();
+    EXPECT_TRUE(brownish(pixel(before, rightTip)));
+
+    // Curl the left side, region by region (each spot is clear of the markers tested before it).
+    for (ve::Vec2 spot : {ve::Vec2{535, 786}, ve::Vec2{548, 519}, ve::Vec2{560, 280}, ve::Vec2{450, 380}}) {
+        pick(6);
+        drag(kOffHair, spot, 1);
+    }
+    for (int r : {4, 5, 6, 7}) ASSERT_EQ(style(r), 1) << r;
+    pick(4);
+    cut(0, 2);
+    cut(1, 2);
+    cut(2, 2);
+    wait(0.1);  // the last cut's tufts have just started to fall
+    ASSERT_EQ(intField("fallingHairCount"), 12);
+
+    ve::Image after = shot();
+    EXPECT_FALSE(brownish(pixel(after, rightTip)));
+    EXPECT_TRUE(brownish(pixel(after, leftTip)));
+    EXPECT_EQ(picture(piece(6)), "left_curlyhair014_ipad.png");
+    // Where the tip hung, now bare wall: only the falling tufts are brown there.
+    int tuft = 0;
+    for (int y = 150; y <= 300; y += 2)
+        if (brownish(pixel(after, {175, float(y)}))) ++tuft;
+    EXPECT_GT(tuft, 20);
+}
+
 }  // namespace
 #endif
