@@ -194,6 +194,7 @@ new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings)
     field("toolShelf", toolShelf);
     for (int i = 1; i <= kShelfItems; ++i) field("toolShelf[" + std::to_string(i) + "]", shelfItems[i]);
     field("colourPanel", colourPanel);
+    for (int n = 1; n <= kColours; ++n) field("colourPanel[" + std::to_string(n) + "]", colourItems[n]);
 }
 
 bool new_hair_sallon::init() {

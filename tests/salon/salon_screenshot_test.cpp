@@ -77,5 +77,34 @@ TEST_F(SalonScreenshotTest, AShortCutOnTheRightCurlsOnTheLeftAndTuftsFalling) {
     EXPECT_GT(tuft, 20);
 }
 
+TEST_F(SalonScreenshotTest, ATwoColouredHaircut) {
+    pick(4);
+    cut(0);
+    cut(4);
+    drag(kOffHair, {700, 60}, 1);  // scissors back on the shelf
+    pick(11);
+    // Blue on her right (the screen's left), pink on her left.
+    const ve::Vec2 rightCrown{248, 800}, leftCrown{433, 837};
+    for (auto [n, spot] : {std::pair{22, rightCrown}, std::pair{21, leftCrown}}) {
+        while (at(swatch(n)).x > 700) {
+            tapNode("nextPageItem");
+            wait(1.1);
+        }
+        tapNode(swatch(n));
+        tap(spot);
+    }
+    ASSERT_EQ(colour(piece(0)), (ve::Color3B{168, 134, 221}));
+    ASSERT_EQ(colour(piece(4)), (ve::Color3B{218, 52, 135}));
+    ve::Image img = shot();
+    // Inside each cut crown's drawn hair, away from its label.
+    const ve::Color4B right = pixel(img, {140, 860}), left = pixel(img, {590, 870});
+    EXPECT_GT(right.b, right.r) << int(right.r) << "," << int(right.g) << "," << int(right.b);
+    EXPECT_GT(right.b, 190);
+    EXPECT_GT(left.r, left.b) << int(left.r) << "," << int(left.g) << "," << int(left.b);
+    EXPECT_LT(left.g, 80);
+    // The middle pieces kept the brown.
+    EXPECT_TRUE(brownish(pixel(img, {150, 620})));
+}
+
 }  // namespace
 #endif
