@@ -5,7 +5,8 @@
 // braid, and hair colour.
 //
 // The class is split by concern over several files:
-//   new_hair_sallon.cpp  construction, the shelf, paging, tool buttons, close button, dispatch
+//   new_hair_sallon.cpp  construction in creation order, the shelf, the parked nodes
+//   salon_shelf.cpp      shared steps, paging, tool buttons, close button, touch dispatch
 //   salon_tables.cpp     the data: regions, pictures by region/style/stage, marker spots, colours
 //   salon_washing.cpp    shampoo bottle, brush, shower, towel
 //   salon_styling.cpp    straightener, curler, rollers, dryer, comb, braids

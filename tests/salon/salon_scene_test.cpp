@@ -67,6 +67,47 @@ TEST_F(SalonSceneTest, TheGirlStartsWithLongPlainBrownHairInEightRegions) {
     EXPECT_EQ(intField("menuState"), 1);
 }
 
+TEST_F(SalonSceneTest, EveryPictureTheSalonCanShowHasAStandInAndARegionsPicturesShareOneSize) {
+    // A picture missing from the manifest would fall back to a small box and silently change what
+    // the tools can reach; a region picture of another size would be cut to the piece's size.
+    const auto& manifest = ve::StandInManifest::instance();
+    for (int r = 0; r < 8; ++r) {
+        const ve::StandInEntry* first = manifest.find(new_hair_sallon::hairPicture(r, 0, 3));
+        ASSERT_NE(first, nullptr) << r;
+        for (int style = 0; style < 5; ++style)
+            for (int stage = 1; stage <= 3; ++stage) {
+                const char* name = new_hair_sallon::hairPicture(r, style, stage);
+                ASSERT_NE(name, nullptr) << r << " " << style << " " << stage;
+                const ve::StandInEntry* e = manifest.find(name);
+                ASSERT_NE(e, nullptr) << name;
+                EXPECT_EQ(e->width, first->width) << name;
+                EXPECT_EQ(e->height, first->height) << name;
+            }
+    }
+    EXPECT_EQ(new_hair_sallon::hairPicture(8, 0, 3), nullptr);
+    EXPECT_EQ(new_hair_sallon::hairPicture(0, 5, 3), nullptr);
+    EXPECT_EQ(new_hair_sallon::hairPicture(0, 0, 0), nullptr);
+    for (const auto& f : layer()->fields().entries()) {
+        auto* n = std::get_if<ve::Node**>(&f.ptr);
+        auto* s = n && **n ? dynamic_cast<ve::Sprite*>(**n) : nullptr;
+        if (!s || dynamic_cast<ve::Label*>(s)) continue;
+        EXPECT_NE(manifest.find(s->pictureName()), nullptr) << f.name << " " << s->pictureName();
+    }
+    for (int i = 1; i <= 11; ++i) {
+        const std::string name = dynamic_cast<ve::MenuItem*>(node(shelf(i)))->pictureName();
+        EXPECT_NE(manifest.find(name), nullptr) << name;
+    }
+    std::vector<std::string> more = {"up_right_back_carlhair.png", "up_left_back_carlhair.png", "choti_right_2.png",
+                                     "choti_left2_ipad.png", "single_choti_right.png", "single_choti_left.png",
+                                     "cuthair1_ipad.png", "Hairwash_waterdrop.png"};
+    for (int n = 1; n <= 23; ++n) more.push_back("hairspa_color" + std::to_string(n) + ".png");
+    for (int n = 1; n <= 5; ++n) more.push_back("scissor" + std::to_string(n) + "_ipad.png");
+    for (int n = 1; n <= 10; ++n) more.push_back("shampoo_ani" + std::to_string(n) + "_ipad.png");
+    for (const std::string& name : more) EXPECT_NE(manifest.find(name), nullptr) << name;
+    // The snip frames keep the scissors' size, so snipping does not change what they overlap.
+    EXPECT_EQ(manifest.find("scissor3_ipad.png")->width, manifest.find("Hairwash_sciccer.png")->width);
+}
+
 TEST_F(SalonSceneTest, EachGirlHasHerOwnBodyAndEyes) {
     const char* const expected[4][3] = {
         {"body_hairspa_ipad.png", "eye0_hairspa_ipad.png", "closeeye_hairspa_ipad.png"},
