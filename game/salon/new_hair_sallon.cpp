@@ -263,6 +263,8 @@ void new_hair_sallon::declareParkedNodes() {
     for (const char* f : {"shampooBottle", "brushSprite", "showerSprite", "towelSprite", "headOverlay",
                           "waterSplash[0]", "waterSplash[1]", "waterSplash[2]", "waterSplash[3]"})
         parks(f, [this] { return stationOpen_; });
+    // The foam sits on the head, clear until brushed, from the start until the station is closed.
+    for (const char* f : {"foamTop", "foamRight", "foamLeft"}) parks(f, [this] { return !foamParked_; });
     parks("closeButton", [this] { return stationOpen_ || colourPanel != nullptr; });
     parks("showerParticles", [this] { return showerHeld != 0; });
     parks("tooShortLabel", [this] { return tooShortShown_; });

@@ -211,4 +211,5 @@ private:
     PickingTap picking_;
     bool stationOpen_ = false;   // the washing station is out (its tools are in the window)
     bool tooShortShown_ = false;  // the too-short label stands at the window centre
+    bool foamParked_ = false;     // the close button has sent the foam away; the station brings it back
 };

@@ -169,6 +169,7 @@ void new_hair_sallon::selectTool(const salon::ToolButton& b) {
 void new_hair_sallon::shampoo_method() {
     selectTool(salon::kShampooButton);
     stationOpen_ = true;
+    foamParked_ = false;
     nextPageMenu->setVisible(false);
     prevPageMenu->setVisible(false);
     toolShelf->setVisible(false);
@@ -219,6 +220,7 @@ void new_hair_sallon::closeWashing() {
                                                        foamTop, foamRight, foamLeft})
         n->setPosition(kPark, kFarPark);
     stationOpen_ = false;
+    foamParked_ = true;
     setBackMarkerScale(scaleX, scaleY + 0.8f);
     placeMarkers(salon::kHomeSpots);
     regionMarker[0]->setRotation(0);

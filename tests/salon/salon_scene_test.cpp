@@ -282,4 +282,48 @@ TEST_F(SalonSceneTest, TheCloseButtonCannotBeReachedOutsideTheStationNorWhileThe
         EXPECT_FALSE(inWindow(f)) << f;
 }
 
+TEST_F(SalonSceneTest, ParkedNodesAreOutOfTheWindowWheneverTheSceneIsNotUsingThem) {
+    // The check the monkey makes after every event, here after each step of a visit.
+    auto parkedInWindow = [this] {
+        std::vector<std::string> wrong;
+        for (const auto& p : salon()->parkedNodes()) {
+            ve::Node* n = node(p.field);
+            if (!n) {
+                wrong.push_back(p.field + " is not a node field");
+                continue;
+            }
+            if (!p.inUse() && inWindow(p.field)) wrong.push_back(p.field);
+        }
+        return wrong;
+    };
+    const std::vector<std::string> none;
+    EXPECT_EQ(salon()->parkedNodes().size(), 24u);
+    EXPECT_EQ(parkedInWindow(), none);
+    pick(1);
+    EXPECT_EQ(parkedInWindow(), none);
+    down(at("showerSprite"));
+    move({500, 700});
+    EXPECT_EQ(parkedInWindow(), none);
+    up({500, 700});
+    EXPECT_EQ(parkedInWindow(), none);
+    tapNode("closeButton");
+    EXPECT_EQ(parkedInWindow(), none);
+    for (int tool : {2, 3, 5, 6, 7, 8, 9, 10}) {
+        pick(tool);
+        down(kOffHair);
+        move({300, 600});
+        EXPECT_EQ(parkedInWindow(), none) << tool;
+        up({300, 600});
+        EXPECT_EQ(parkedInWindow(), none) << tool;
+    }
+    cutWithScissors(6, 2);
+    pick(9);
+    drag(kOffHair, {222, 751}, 1);  // too short: the label shows
+    EXPECT_EQ(parkedInWindow(), none);
+    pick(11);
+    EXPECT_EQ(parkedInWindow(), none);
+    tapNode("closeButton");
+    EXPECT_EQ(parkedInWindow(), none);
+}
+
 }  // namespace
