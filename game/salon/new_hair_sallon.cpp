@@ -1,9 +1,20 @@
+// Construction of the salon: every sprite and node in creation order, the tool shelf, the page
+// buttons and the settings menu, and the nodes the scene parks while they are not in use.
 #include "game/salon/new_hair_sallon.h"
 
-#include "engine/audio.h"
+#include "engine/action.h"
+#include "engine/label.h"
+#include "engine/particles.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "game/kit/kit.h"
+#include "game/salon/salon_tables.h"
 #include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
+
+using salon::kRegionTable;
+using Salon = new_hair_sallon;
 
 namespace {
 const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
@@ -12,23 +23,268 @@ const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
      {"makeup.png", SceneId::Makeup},
      {"menu_dressup.png", SceneId::Dressup},
      0.5f, false};
+
+const kit::ByGirl kBodies{"body_hairspa_ipad.png", "hairspa_char_2.png", "hairspa_char_3.png", "hairspa_char_4.png"};
+const kit::ByGirl kOpenEyes{"eye0_hairspa_ipad.png", "heirspa_eye2.png", "heirspa_eye3.png", "heirspa_eye4.png"};
+const kit::ByGirl kClosedEyes{"closeeye_hairspa_ipad.png", "hair_spa_eye_2.png", "hair_spa_eye_3.png",
+                              "hair_spa_eye_4.png"};
+
+using Row = kit::SpriteRow<Salon>;
+template <auto M>
+constexpr kit::Slot<Salon> slot = kit::member<M>;
+template <auto A, size_t I>
+constexpr kit::Slot<Salon> elem = kit::element<A, I>;
+
+constexpr kit::Look kHidden{false, 255, {255, 255, 255}};
+constexpr kit::Look kClear{true, 0, {255, 255, 255}};
+constexpr kit::Look kTinted{true, 255, salon::kStartTint};
+constexpr kit::Look kHiddenTinted{false, 255, salon::kStartTint};
+
+// Parking spots: far outside the window, so a parked sprite can be neither touched nor overlapped.
+constexpr float kPark = 2000, kFarPark = 20000;
+
+// From the girl to the pour target, in creation order (the back pieces come first, from the
+// region table). Tools and washing sprites start parked.
+const Row kGirlAndTools[] = {
+    {"girlBody", slot<&Salon::girlBody>, nullptr, 409, 512, 0, {}, &kBodies},
+    {"openEyes", slot<&Salon::openEyes>, nullptr, 381, 670, 0, {}, &kOpenEyes},
+    {"closedEyes", slot<&Salon::closedEyes>, nullptr, 381, 670, 1, kHidden, &kClosedEyes},
+    {"headOverlay", slot<&Salon::headOverlay>, "body_hairspa_ipad.png", 3000, 3000, 20},
+    {"closeButton", slot<&Salon::closeButton>, "close_btn.png", kFarPark, kFarPark, 25},
+    {"eyeball", slot<&Salon::eyeball>, "eyeball_hairspa_ipad (2).png", 381, 672, 0},
+    {"eyeline", slot<&Salon::eyeline>, "eyeline_hairspa_ipad.png", 381, 670, 0},
+    {"eyebrow", slot<&Salon::eyebrow>, "eyebrow_hairspa_ipad.png", 381, 717, 0},
+    {"lips", slot<&Salon::lips>, "lips_hairspa_ipad.png", 380, 524, 0},
+    {"shelfBoard", slot<&Salon::shelfBoard>, "myshelf.png", 384, 65, 10},
+    {"scissorsSprite", slot<&Salon::scissorsSprite>, "Hairwash_sciccer.png", kPark, kPark, 30},
+    {"straightenerSprite", slot<&Salon::straightenerSprite>, "Btn_Strightner.png", kPark, kPark, 30},
+    {"curlerSprite", slot<&Salon::curlerSprite>, "Hairwash_curl.png", kPark, kPark, 30},
+    {"dryerSprite", slot<&Salon::dryerSprite>, "Btn_Dryer.png", kPark, kPark, 30},
+    {"combSprite", slot<&Salon::combSprite>, "Hairwash_comb.png", kPark, kPark, 30},
+    {"doubleBraidSprite", slot<&Salon::doubleBraidSprite>, "double.png", kPark, kPark, 30},
+    {"singleBraidSprite", slot<&Salon::singleBraidSprite>, "single.png", kPark, kPark, 30},
+    {"airPoint", slot<&Salon::airPoint>, "Icon.png", kPark, kPark, 500, kHidden},
+    {"brushSprite", slot<&Salon::brushSprite>, "Hairwash_hairbrush.png", kFarPark, 2000000, 30},
+    {"showerSprite", slot<&Salon::showerSprite>, "shower_ipad.png", kFarPark, 2000000, 13},
+    {"showerMarker", slot<&Salon::showerMarker>, "Icon.png", 602, 945, 0, kHidden},
+    {"waterSplash[0]", elem<&Salon::waterSplash, 0>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[1]", elem<&Salon::waterSplash, 1>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[2]", elem<&Salon::waterSplash, 2>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[3]", elem<&Salon::waterSplash, 3>, "water5.png", kFarPark, kFarPark, 11},
+    {"foamTop", slot<&Salon::foamTop>, "bubble5_ipad.png", 346, 890, 12, kClear},
+    {"foamRight", slot<&Salon::foamRight>, "bubble4_ipad.png", 175, 560, 12, kClear},
+    {"foamLeft", slot<&Salon::foamLeft>, "bubble3_ipad.png", 562, 550, 12, kClear},
+    {"shampooBottle", slot<&Salon::shampooBottle>, "bath_shampoo_bottle_ipad.png", kPark, kFarPark, 12},
+    {"towelSprite", slot<&Salon::towelSprite>, "Towel_Move.png", kFarPark, 200000, 12},
+    {"bigRollerSprite", slot<&Salon::bigRollerSprite>, "bigroller.png", kFarPark, 200000, 12},
+    {"smallRollerSprite", slot<&Salon::smallRollerSprite>, "smallroller.png", kFarPark, 200000, 12},
+    {"pourTarget", slot<&Salon::pourTarget>, "bath_shampoo_bottle_ipad.png", 330, 930, 20, kHidden},
+};
+
+// After the shower particles: the extra roller pieces, the hair behind the head and the braids.
+// The left back hair keeps its own colours.
+const Row kHairExtras[] = {
+    {"leftRollerPiece", slot<&Salon::leftRollerPiece>, "left_bigrollhair11_ipad.png", 545, 610, -1, kHiddenTinted},
+    {"rightRollerPiece", slot<&Salon::rightRollerPiece>, "bigrollhair4_ipad.png", 220, 615, -1, kHiddenTinted},
+    {"upRightBackHair", slot<&Salon::upRightBackHair>, "up_right_back_hair.png", 290, 854, 6, kTinted},
+    {"upLeftBackHair", slot<&Salon::upLeftBackHair>, "up_left_back_hair.png", 446, 870, 6},
+    {"rightBraid", slot<&Salon::rightBraid>, "choti_right_1.png", 240, 475, 9, kHiddenTinted},
+    {"leftBraid", slot<&Salon::leftBraid>, "choti_left1_ipad.png", 456, 482, 9, kHiddenTinted},
+};
+
+constexpr float kSplashRotations[4] = {90, 38, 65, 6};
+
+constexpr ve::Vec2 kShelfAt{2200, 75};
+constexpr ve::Size kShelfSize{4500, 200};
+constexpr float kShelfGap = 85;
+
 }  // namespace
 
 ve::Scene* new_hair_sallon::scene() { return ve::sceneWith<new_hair_sallon>(); }
 
 new_hair_sallon* new_hair_sallon::create() { return createGameLayer<new_hair_sallon>(); }
 
-new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings) {}
+new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings) {
+    field("toolPage", toolPage);
+    field("colourPage", colourPage);
+    field("pagingMode", pagingMode);
+    field("lengthStage", lengthStage);
+    field("styleKind", styleKind);
+    field("scissorsActive", scissorsActive);
+    field("straightenerActive", straightenerActive);
+    field("curlerActive", curlerActive);
+    field("dryerActive", dryerActive);
+    field("combActive", combActive);
+    field("doubleBraidActive", doubleBraidActive);
+    field("singleBraidActive", singleBraidActive);
+    field("bigRollerActive", bigRollerActive);
+    field("smallRollerActive", smallRollerActive);
+    field("colourMode", colourMode);
+    field("shampooHeld", shampooHeld);
+    field("showerHeld", showerHeld);
+    field("towelHeld", towelHeld);
+    field("brushHeld", brushHeld);
+    field("shampooPour", shampooPour);
+    field("foamLevel", foamLevel);
+    field("cutPoint", cutPoint);
+    field("cutColour", cutColour);
+    field("fallingHair", fallingHair);
+    field("fallingHairCount", fallingHairCount);
+    field("tooShortLabel", tooShortLabel);
+    field("background", background);
+    field("nextPageItem", nextPageItem);
+    field("prevPageItem", prevPageItem);
+    field("nextPageMenu", nextPageMenu);
+    field("prevPageMenu", prevPageMenu);
+    field("regionPiece", regionPiece);
+    field("regionMarker", regionMarker);
+    field("showerParticles", showerParticles);
+    field("toolShelf", toolShelf);
+    for (int i = 1; i <= kShelfItems; ++i) field("toolShelf[" + std::to_string(i) + "]", shelfItems[i]);
+    field("colourPanel", colourPanel);
+    for (int n = 1; n <= kColours; ++n) field("colourPanel[" + std::to_string(n) + "]", colourItems[n]);
+}
 
 bool new_hair_sallon::init() {
-    if (!ActivityLayer::init()) return false;
+    toolPage = 1;
+    colourPage = 0;
+    pagingMode = 0;
     menuState = 1;
+    for (int& s : lengthStage) s = 3;
+    for (int& f : foamLevel) f = 0;
     resetLook();
     readWinSize();
+    if (!ActivityLayer::init()) return false;
     mainScreenFalse();
     setTouchInput(true);
     setBackKeyInput(true);
+    addScene();
+    addToolShelf();
     buildSettingsMenu();
+    declareParkedNodes();
     reportScreenView(this, "New_Hair_Salon");
     return true;
 }
+
+void new_hair_sallon::putSprite(ve::Node* n, float x, float y) const {
+    if (n) n->setPosition(at(x, y));
+}
+
+void new_hair_sallon::addPageButtons() {
+    struct PageButton {
+        ve::ImageItem*& item;
+        ve::Menu*& menu;
+        const char* picture;
+        ve::Vec2 spot;
+        void (Salon::*action)();
+    };
+    for (const PageButton& b : {PageButton{nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, &Salon::next_btn_method},
+                                PageButton{prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, &Salon::pre_btn_method}}) {
+        auto action = b.action;
+        b.item = scaled(ve::ImageItem::create(b.picture, b.picture, [this, action](ve::Ref*) { (this->*action)(); }));
+        b.menu = ve::Menu::create({b.item});
+        b.item->setPosition(0, 0);
+        b.menu->setPosition(at(b.spot.x, b.spot.y));
+        addChild(b.menu, 100);
+    }
+}
+
+void new_hair_sallon::addScene() {
+    tooShortLabel = scaled(ve::Label::create("sorry your hair is too short", "Arial", 25));
+    tooShortLabel->setPosition(kPark, kPark);
+    addChild(tooShortLabel, 25);
+    background = scaled(addSprite("bg_makeover.png", 384, 512, -1));
+    addPageButtons();
+
+    auto addPiece = [this](int r) {
+        const salon::Region& region = kRegionTable[r];
+        ve::Sprite* s = scaled(addSprite(hairPicture(r, salon::Plain, 3), region.piece.x, region.piece.y, region.z));
+        s->setColor(salon::kStartTint);
+        regionPiece[r] = s;
+        lengthStage[r] = 3;
+        styleKind[r] = salon::Plain;
+    };
+    addPiece(7);
+    addPiece(3);
+    kit::addRows(*this, kGirlAndTools);
+    for (int i = 0; i < 4; ++i) waterSplash[i]->setRotation(kSplashRotations[i]);
+    const float uniform = (scaleX + scaleY) / 2;
+    waterSplash[1]->setScale(0.3f * (scaleX + scaleY));
+    waterSplash[2]->setScale(0.3f * (scaleX + scaleY));
+    waterSplash[3]->setScaleX(0.3f * (scaleX + scaleY));
+    towelSprite->setAnchorPoint({1, 1});
+    bigRollerSprite->setRotation(90);
+    smallRollerSprite->setRotation(90);
+    pourTarget->setRotation(90);
+    pourTarget->setScale(uniform);
+    addShowerParticles();
+    kit::addRows(*this, kHairExtras);
+    for (int r : {0, 1, 2, 4, 5, 6}) addPiece(r);
+    for (int r = 0; r < kRegions; ++r) {
+        const salon::Region& region = kRegionTable[r];
+        ve::Sprite* m = addSprite(region.markerPicture, region.markerHome.x, region.markerHome.y, 11);
+        m->setScaleX(scaleX);
+        m->setScaleY(scaleY + 0.8f);
+        m->setVisible(false);
+        regionMarker[r] = m;
+    }
+}
+
+void new_hair_sallon::addShowerParticles() {
+    showerParticles = ve::ParticleSystem::createGalaxy(3000);
+    showerParticles->setTexture(ve::TextureCache::instance().load("Hairwash_waterdrop.png"));
+    showerParticles->setScale(0.25f * (scaleX + scaleY));
+    showerParticles->setPosition(at(384, 51200));
+    addChild(showerParticles, 11);
+    shower_partical_1 = showerParticles;
+}
+
+void new_hair_sallon::addToolShelf() {
+    std::vector<ve::MenuItem*> items;
+    for (int i = 1; i <= kShelfItems; ++i) {
+        const salon::ShelfEntry& e = salon::kShelf[i - 1];
+        auto handler = e.handler;
+        // The tap that picks a tool leaves it selected through that tap's own end.
+        shelfItems[i] = scaled(ve::ImageItem::create(e.picture, e.picture, [this, handler](ve::Ref*) {
+            (this->*handler)();
+            picking_.pick();
+        }));
+        items.push_back(shelfItems[i]);
+    }
+    toolShelf = MenuPanel::createWithItems(&items);
+    toolShelf->arrangeInRow(kShelfGap);
+    toolShelf->setContentSize(kShelfSize);
+    toolShelf->setPosition(at(kShelfAt.x, kShelfAt.y));
+    addChild(toolShelf, 20);
+}
+
+void new_hair_sallon::declareParkedNodes() {
+    // The washing tools stand in the window only while the station is out.
+    for (const char* f : {"shampooBottle", "brushSprite", "showerSprite", "towelSprite", "headOverlay",
+                          "waterSplash[0]", "waterSplash[1]", "waterSplash[2]", "waterSplash[3]"})
+        parks(f, [this] { return stationOpen_; });
+    // The foam sits on the head, clear until brushed, from the start until the station is closed.
+    for (const char* f : {"foamTop", "foamRight", "foamLeft"}) parks(f, [this] { return !foamParked_; });
+    parks("closeButton", [this] { return stationOpen_ || colourPanel != nullptr; });
+    parks("showerParticles", [this] { return showerHeld != 0; });
+    parks("tooShortLabel", [this] { return tooShortShown_; });
+    // A styling tool is in the window only while it is selected (the scissors stay out after a
+    // snip until they are put back on the shelf). The air point is not among them: the shower's
+    // water leaves it on the hair, and only the end of a dryer use parks it again.
+    struct Parked {
+        const char* field;
+        int Salon::*flag;
+    };
+    for (const Parked& p : {Parked{"scissorsSprite", &Salon::scissorsActive},
+                            Parked{"straightenerSprite", &Salon::straightenerActive},
+                            Parked{"curlerSprite", &Salon::curlerActive}, Parked{"dryerSprite", &Salon::dryerActive},
+                            Parked{"combSprite", &Salon::combActive},
+                            Parked{"doubleBraidSprite", &Salon::doubleBraidActive},
+                            Parked{"singleBraidSprite", &Salon::singleBraidActive},
+                            Parked{"bigRollerSprite", &Salon::bigRollerActive},
+                            Parked{"smallRollerSprite", &Salon::smallRollerActive}}) {
+        auto flag = p.flag;
+        parks(p.field, [this, flag] { return this->*flag != 0; });
+    }
+}
+
