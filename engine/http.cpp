@@ -45,18 +45,36 @@ void HttpClient::send(HttpRequest* req) {
     sent_.push_back({req->getUrl(), req->getRequestType() == HttpRequest::Type::GET ? "GET" : "POST", req->getTag()});
     waiting_.emplace_back(id, RefPtr<HttpRequest>(req));
     Director::instance().addFrameHook(this, [this] { dispatchResponses(); });
+    std::shared_ptr<HttpTransport> transport;
+    HttpLimits limits;
+    {
+        std::lock_guard<std::mutex> g(m_);
+        if (const char* why = urlProblem(req->getUrl())) {
+            done_.push_back({id, TransportResult{0, false, why, {}}});
+            return;
+        }
+        if (!transport_) {
+            done_.push_back({id, TransportResult{0, false, "no HTTP transport", {}}});
+            return;
+        }
+        transport = transport_;
+        limits = limits_;
+    }
+    // Outside the lock: the transport may answer through finished() whenever it likes.
+    if (transport->start(req->getUrl(), req->getRequestType(), limits,
+                         [this, id](TransportResult r) { finished(id, std::move(r)); }))
+        return;
     std::lock_guard<std::mutex> g(m_);
-    if (const char* why = urlProblem(req->getUrl())) {
-        done_.push_back({id, TransportResult{0, false, why, {}}});
-        return;
-    }
-    if (!transport_) {
-        done_.push_back({id, TransportResult{0, false, "no HTTP transport", {}}});
-        return;
-    }
     queue_.push_back({id, req->getUrl(), req->getRequestType()});
     if (!thread_.joinable()) thread_ = std::thread([this] { worker(); });
     cv_.notify_one();
+}
+
+void HttpClient::finished(unsigned long id, TransportResult r) {
+    std::lock_guard<std::mutex> g(m_);
+    if (r.ok && r.body.size() > limits_.maxBodyBytes) r = TransportResult{r.code, false, "response body too large", {}};
+    done_.push_back({id, std::move(r)});
+    idle_.notify_all();
 }
 
 void HttpClient::worker() {

@@ -82,6 +82,13 @@ public:
     virtual ~HttpTransport() = default;
     // Runs on the worker thread.
     virtual TransportResult perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits) = 0;
+    // A transport that never blocks (a browser, which has no threads to spare) starts the
+    // transfer here instead, on the rendering thread, and calls `done` once when it has the
+    // answer (on any thread, even before start returns). False: use perform() on the worker.
+    using Done = std::function<void(TransportResult)>;
+    virtual bool start(const std::string& url, HttpRequest::Type type, const HttpLimits& limits, Done done) {
+        return false;
+    }
 };
 
 class HttpClient {
@@ -107,6 +114,7 @@ public:
 private:
     HttpClient();
     void worker();
+    void finished(unsigned long id, TransportResult r);
     struct Job { unsigned long id; std::string url; HttpRequest::Type type; };
     struct Done { unsigned long id; TransportResult result; };
     std::shared_ptr<HttpTransport> transport_;
