@@ -6,14 +6,17 @@
 #   make bench   the benchmarks
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
+#   make web     the game for the browser into build/web/ (needs emscripten)
+#   make serve   serves build/web/ on localhost (WEB_PORT) and prints the address
 
 RELEASE := build/release
 ASAN := build/asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MONKEY_SEED ?= 1
 MONKEY_EVENTS ?= 20000
+WEB_PORT ?= 8000
 
-.PHONY: run test bench asan monkey deps build clean
+.PHONY: run test bench asan monkey deps build clean web serve
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -42,5 +45,15 @@ monkey: deps
 	cmake --build --preset asan --target velvet-play
 	$(ASAN)/bin/velvet-play --monkey $(MONKEY_SEED) --events $(MONKEY_EVENTS) --dump $(ASAN)/monkey.json --record $(ASAN)/monkey.play
 
+web: deps
+	cmake --preset release
+	@command -v emcmake >/dev/null || { echo "make web: emscripten is not installed (Debian: emscripten)"; exit 1; }
+	cmake --build --preset release --target web
+
+serve:
+	@[ -f build/web/index.html ] || { echo "make serve: build/web/ is empty; run make web first"; exit 1; }
+	@echo "Velvet Parlor: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
 clean:
-	rm -rf build/release build/asan out/demo
+	rm -rf build/release build/asan build/web out/demo

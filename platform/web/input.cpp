@@ -1,0 +1,110 @@
+#include "platform/web/input.h"
+
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/shell/entries.h"
+
+namespace velvet::web {
+namespace {
+
+std::string canvas;
+bool mouseDown = false;
+float lastX = 0, lastY = 0;
+
+// CSS pixels relative to the canvas to canvas pixels (more of them on a high-density screen),
+// kept on the canvas.
+void toView(double cssX, double cssY, float& x, float& y) {
+    double cw = 0, ch = 0;
+    int pw = 0, ph = 0;
+    emscripten_get_element_css_size(canvas.c_str(), &cw, &ch);
+    emscripten_get_canvas_element_size(canvas.c_str(), &pw, &ph);
+    double sx = cw > 0 ? pw / cw : 1, sy = ch > 0 ? ph / ch : 1;
+    x = float(std::clamp(cssX * sx, 0.0, double(std::max(pw - 1, 0))));
+    y = float(std::clamp(cssY * sy, 0.0, double(std::max(ph - 1, 0))));
+}
+
+using Entry = void (*)(int, const int*, const float*, const float*);
+
+void send(Entry e, int id, float x, float y) { e(1, &id, &x, &y); }
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
+    Entry e = type == EMSCRIPTEN_EVENT_TOUCHSTART ? velvet::touchesBegin
+              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? velvet::touchesMove
+              : type == EMSCRIPTEN_EVENT_TOUCHEND  ? velvet::touchesEnd
+                                                   : velvet::touchesCancel;
+    std::vector<int> ids;
+    std::vector<float> xs, ys;
+    for (int i = 0; i < ev->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = ev->touches[i];
+        if (!t.isChanged) continue;
+        float x, y;
+        toView(double(t.targetX), double(t.targetY), x, y);
+        // Touch ids 0 and up are the touch screen's; the mouse's finger is kept apart from them.
+        ids.push_back(int(t.identifier) + 1);
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    if (!ids.empty()) e(int(ids.size()), ids.data(), xs.data(), ys.data());
+    return EM_TRUE;  // no scrolling, zooming or emulated mouse events on the game
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
+    float x, y;
+    toView(double(ev->canvasX), double(ev->canvasY), x, y);
+    switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        if (ev->button != 0 || mouseDown) return EM_FALSE;
+        mouseDown = true;
+        send(velvet::touchesBegin, 0, x, y);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        if (!mouseDown) return EM_FALSE;
+        send(velvet::touchesMove, 0, x, y);
+        break;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+        if (ev->button != 0 || !mouseDown) return EM_FALSE;
+        mouseDown = false;
+        send(velvet::touchesEnd, 0, x, y);
+        break;
+    default:
+        return EM_FALSE;
+    }
+    lastX = x;
+    lastY = y;
+    return EM_TRUE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* ev, void*) {
+    std::string key = ev->key;
+    if (key != "Escape" && key != "Backspace" && key != "GoBack" && key != "BrowserBack") return EM_FALSE;
+    if (!ev->repeat) velvet::backKey();  // holding the key is one press
+    return EM_TRUE;
+}
+
+}  // namespace
+
+void releaseFinger() {
+    if (!mouseDown) return;
+    mouseDown = false;
+    send(velvet::touchesEnd, 0, lastX, lastY);
+}
+
+void installInput(const char* canvasSelector) {
+    canvas = canvasSelector;
+    const char* c = canvas.c_str();
+    emscripten_set_touchstart_callback(c, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(c, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(c, nullptr, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(c, nullptr, EM_FALSE, onTouch);
+    emscripten_set_mousedown_callback(c, nullptr, EM_FALSE, onMouse);
+    // Moves and the release are followed on the whole page: the finger may leave the canvas.
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+}
+
+}  // namespace velvet::web
