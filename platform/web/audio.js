@@ -27,19 +27,20 @@ mergeInto(LibraryManager.library, {
       VelvetAudio.effectsGain = VelvetAudio.ctx.createGain();
       VelvetAudio.effectsGain.gain.value = VelvetAudio.effectsVolume;
       VelvetAudio.effectsGain.connect(VelvetAudio.ctx.destination);
-      var unlock = function() {
-        if (VelvetAudio.unlocked) return;
-        VelvetAudio.ctx.resume().then(function() {
-          VelvetAudio.unlocked = true;
-          ['pointerdown', 'touchend', 'keydown'].forEach(function(t) {
-            window.removeEventListener(t, unlock, true);
-          });
-          VelvetAudio.startMusic();
-        });
+      // Some browsers allow sound at once; the others start the context suspended until the
+      // first gesture, which resumes it.
+      var gestures = ['pointerdown', 'touchend', 'keydown'];
+      // Not every browser reports the change with an event, so the resumed promise is followed too.
+      var unlock = function() { VelvetAudio.ctx.resume().then(function() { follow(); }, function() {}); };
+      var follow = function() {
+        VelvetAudio.unlocked = VelvetAudio.ctx.state === 'running';
+        if (!VelvetAudio.unlocked) return;
+        gestures.forEach(function(t) { window.removeEventListener(t, unlock, true); });
+        VelvetAudio.startMusic();
       };
-      ['pointerdown', 'touchend', 'keydown'].forEach(function(t) {
-        window.addEventListener(t, unlock, true);
-      });
+      VelvetAudio.ctx.onstatechange = follow;
+      gestures.forEach(function(t) { window.addEventListener(t, unlock, true); });
+      follow();
       Module['audioState'] = VelvetAudio.state;
       return VelvetAudio.ctx;
     },

@@ -1,5 +1,6 @@
 #include "platform/web/input.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -15,16 +16,26 @@ std::string canvas;
 bool mouseDown = false;
 float lastX = 0, lastY = 0;
 
-// CSS pixels relative to the canvas to canvas pixels (more of them on a high-density screen),
+// Where the canvas is in the window now (left, top, width, height in CSS pixels).
+EM_JS(void, canvas_rect, (const char* selector, double* out), {
+    var c = document.querySelector(UTF8ToString(selector));
+    var r = c ? c.getBoundingClientRect() : {left: 0, top: 0, width: 0, height: 0};
+    HEAPF64[out >> 3] = r.left;
+    HEAPF64[(out >> 3) + 1] = r.top;
+    HEAPF64[(out >> 3) + 2] = r.width;
+    HEAPF64[(out >> 3) + 3] = r.height;
+});
+
+// A point in the window (CSS pixels) to canvas pixels (more of them on a high-density screen),
 // kept on the canvas.
-void toView(double cssX, double cssY, float& x, float& y) {
-    double cw = 0, ch = 0;
+void toView(double clientX, double clientY, float& x, float& y) {
+    double r[4] = {0, 0, 0, 0};
+    canvas_rect(canvas.c_str(), r);
     int pw = 0, ph = 0;
-    emscripten_get_element_css_size(canvas.c_str(), &cw, &ch);
     emscripten_get_canvas_element_size(canvas.c_str(), &pw, &ph);
-    double sx = cw > 0 ? pw / cw : 1, sy = ch > 0 ? ph / ch : 1;
-    x = float(std::clamp(cssX * sx, 0.0, double(std::max(pw - 1, 0))));
-    y = float(std::clamp(cssY * sy, 0.0, double(std::max(ph - 1, 0))));
+    double sx = r[2] > 0 ? pw / r[2] : 1, sy = r[3] > 0 ? ph / r[3] : 1;
+    x = float(std::clamp((clientX - r[0]) * sx, 0.0, double(std::max(pw - 1, 0))));
+    y = float(std::clamp((clientY - r[1]) * sy, 0.0, double(std::max(ph - 1, 0))));
 }
 
 using Entry = void (*)(int, const int*, const float*, const float*);
@@ -42,7 +53,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
         const EmscriptenTouchPoint& t = ev->touches[i];
         if (!t.isChanged) continue;
         float x, y;
-        toView(double(t.targetX), double(t.targetY), x, y);
+        toView(double(t.clientX), double(t.clientY), x, y);
         // Touch ids 0 and up are the touch screen's; the mouse's finger is kept apart from them.
         ids.push_back(int(t.identifier) + 1);
         xs.push_back(x);
@@ -54,7 +65,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
     float x, y;
-    toView(double(ev->canvasX), double(ev->canvasY), x, y);
+    toView(double(ev->clientX), double(ev->clientY), x, y);
     switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (ev->button != 0 || mouseDown) return EM_FALSE;

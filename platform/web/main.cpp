@@ -115,13 +115,10 @@ EM_BOOL onContextLost(int, const void*, void*) {
 }
 
 EM_BOOL onContextRestored(int, const void*, void*) {
-    // Every GPU object is gone: a fresh context, then the surface-ready entry rebuilds them.
-    emscripten_webgl_destroy_context(game.context);
-    std::string why;
-    if (!makeContext(&why)) {
-        velvet::web::pageNote(why);
-        return EM_TRUE;
-    }
+    // The same context again, but every GPU object in it is gone: the surface-ready entry has
+    // the renderer forget them and build them anew. (The context handle is kept: dropping it
+    // would also drop the canvas's input listeners.)
+    emscripten_webgl_make_context_current(game.context);
     game.contextLost = false;
     game.width = game.height = 0;
     followCanvasSize();

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "apps/velvet-play/json.h"
 #include "apps/velvet-play/state.h"
 #include "engine/director.h"
+#include "engine/node.h"
 #include "game/shell/entries.h"
 
 namespace {
@@ -71,6 +73,33 @@ EMSCRIPTEN_KEEPALIVE const char* velvet_web_dump() {
     static std::string dump;
     dump = play::stateDump();
     return dump.c_str();
+}
+
+// The world-space bounding box of the running layer's field `name` (as the runner's @NAME), in
+// design units, as JSON: {"x":..,"y":..,"width":..,"height":..} or {"error":"..."}.
+EMSCRIPTEN_KEEPALIVE const char* velvet_web_field_box(const char* name) {
+    static std::string out;
+    std::string why;
+    ve::Node* n = name ? play::findNodeField(name, why) : nullptr;
+    out.clear();
+    play::JsonWriter w(out);
+    w.beginObject(true);
+    if (!n) {
+        w.key("error");
+        w.value(why.empty() ? std::string("no field name") : why);
+    } else {
+        ve::Rect r = n->worldBoundingBox();
+        w.key("x");
+        w.value(r.origin.x);
+        w.key("y");
+        w.value(r.origin.y);
+        w.key("width");
+        w.value(r.size.width);
+        w.key("height");
+        w.value(r.size.height);
+    }
+    w.endObject();
+    return out.c_str();
 }
 
 }
