@@ -8,6 +8,7 @@
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
 #   make web     the game for the browser into build/web/ (needs emscripten)
 #   make serve   serves build/web/ on localhost (WEB_PORT) and prints the address
+#   make bench-web  the bunnymark in headless Chromium: our web build beside PixiJS 7
 
 RELEASE := build/release
 ASAN := build/asan
@@ -16,7 +17,7 @@ MONKEY_SEED ?= 1
 MONKEY_EVENTS ?= 20000
 WEB_PORT ?= 8000
 
-.PHONY: run test bench asan monkey deps build clean web serve
+.PHONY: run test bench asan monkey deps build clean web serve bench-web
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -54,6 +55,10 @@ serve:
 	@[ -f build/web/index.html ] || { echo "make serve: build/web/ is empty; run make web first"; exit 1; }
 	@echo "Velvet Parlor: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
 	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+bench-web: web
+	@[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+	node tests/web/bench_web.js --site build/web
 
 clean:
 	rm -rf build/release build/asan build/web out/demo

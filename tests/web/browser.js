@@ -63,7 +63,7 @@ function findChromium(given) {
   return candidates.find(c => { try { fs.accessSync(c, fs.constants.X_OK); return true; } catch (e) { return false; } });
 }
 
-function launchBrowser(playwright, executablePath) {
+function launchBrowser(playwright, executablePath, extraArgs = []) {
   return playwright.chromium.launch({
     executablePath,
     headless: true,
@@ -77,6 +77,7 @@ function launchBrowser(playwright, executablePath) {
       // No calls home: the test machine has no network beyond localhost.
       '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
       '--disable-default-apps', '--disable-quic',
+      ...extraArgs,
     ],
   });
 }
