@@ -1,7 +1,7 @@
-// The frame rate of a bunnymark page: once the page calls benchReady(), a warm-up, then the
-// display refreshes the page gets after it (at least `frames` frames and `warmup` ms) in a timed window of at least `window` ms and `frames` frames
-// (the browser runs uncapped in the benchmark, so that is as many frames as the page can make).
-// The result lands in window.benchResult.
+// The frame rate of a bunnymark page: once the page calls benchReady(), a warm-up of at least
+// `warmup` ms and `frames` frames, then the display refreshes the page gets in a timed window of
+// at least `window` ms and `frames` frames (the browser runs uncapped in the benchmark, so that
+// is as many frames as the page can make). The result lands in window.benchResult.
 (function () {
   'use strict';
   var q = new URLSearchParams(window.location.search);
