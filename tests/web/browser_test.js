@@ -307,6 +307,21 @@ async function play(browser, server, colours, views) {
   const shown = (await p2.evaluate(() => velvet.log.concat(velvet.notes))).filter(l => l.includes('UA-4711-2'));
   check(shown.length === 0, 'the tracking id is not written to the log', shown);
   await withEndpoint.close();
+
+  // An endpoint that does not answer: the failure reaches the game as a failure.
+  const closed = await serveSite(site);
+  const deadUrl = `${closed.url}/collect`;
+  await new Promise(done => closed.close(done));
+  const deadContext = await browser.newContext({ viewport: { width: 600, height: 800 } });
+  const p3 = await deadContext.newPage();
+  await p3.goto(`${server.url}/index.html?analytics-endpoint=${encodeURIComponent(deadUrl)}&tracking-id=UA-4711-2`);
+  await p3.waitForFunction(() => velvet.ready, null, { timeout: 60000 });
+  const failed = await p3.waitForFunction(() => velvet.log.includes('response failed'), null, { timeout: 15000 })
+    .then(() => true, () => false);
+  const deadLog = await p3.evaluate(() => velvet.log);
+  check(failed && !deadLog.includes('Success. Thank You') && deadLog.some(l => /^error buffer: .+/.test(l)),
+        'an endpoint that does not answer is reported as a failed request', deadLog.slice(-3));
+  await deadContext.close();
 }
 
 main().catch(e => {
