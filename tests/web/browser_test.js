@@ -5,7 +5,8 @@
 // scene and the state the page exposes, the canvas's colours against the stand-in pictures, the
 // letterboxed layout, the back key from keys and from the browser's back, the page's visibility
 // as the game's lifecycle, a lost and restored WebGL context, music held until the first
-// gesture, and screen views sent through the browser's fetch to a configured endpoint.
+// gesture, a high-density screen, a browser without WebGL, and screen views sent through the
+// browser's fetch to a configured endpoint and to one that does not answer.
 //
 //   node browser_test.js --site build/web --manifest assets/standins/screens.txt --shots DIR
 //
@@ -294,7 +295,8 @@ async function play(browser, server, colours, views) {
   await context.close();
 
   // ---- settings from the address: screen views go to the endpoint through fetch ---------------------
-  const withEndpoint = await browser.newContext({ viewport: { width: 600, height: 800 } });
+  // (On a high-density screen: twice the pixels in the canvas, and clicks still land.)
+  const withEndpoint = await browser.newContext({ viewport: { width: 600, height: 800 }, deviceScaleFactor: 2 });
   const p2 = await withEndpoint.newPage();
   const endpoint = encodeURIComponent(`${server.url}/collect`);
   await p2.goto(`${server.url}/index.html?analytics-endpoint=${endpoint}&tracking-id=UA-4711-2`);
@@ -306,7 +308,33 @@ async function play(browser, server, colours, views) {
   check(answered, "the endpoint's answer reaches the game", (await p2.evaluate(() => velvet.log)).slice(-4));
   const shown = (await p2.evaluate(() => velvet.log.concat(velvet.notes))).filter(l => l.includes('UA-4711-2'));
   check(shown.length === 0, 'the tracking id is not written to the log', shown);
+  const dense = await p2.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  check(dense[0] === 1200 && dense[1] === 1600, 'a high-density screen gets a canvas of its own pixels', dense);
+  const play = await p2.evaluate(() => {
+    const b = velvet.field('playItem'), r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + (b.x + b.width / 2) / 768 * r.width, y: r.top + (1024 - b.y - b.height / 2) / 1024 * r.height };
+  });
+  await p2.mouse.click(play.x, play.y, { delay: 50 });
+  check(await p2.waitForFunction(() => velvet.scene === 'girl1_selection', null, { timeout: 10000 }).then(() => true, () => false),
+        'and a click on play lands on it');
   await withEndpoint.close();
+
+  // A browser without WebGL: the page says so instead of showing a dead canvas.
+  const noGl = await browser.newContext({ viewport: { width: 600, height: 800 } });
+  await noGl.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+    };
+  });
+  const p4 = await noGl.newPage();
+  await p4.goto(`${server.url}/index.html`);
+  const said = await p4.waitForFunction(() => velvet.failed, null, { timeout: 60000 }).then(() => p4.evaluate(() => ({
+    failed: velvet.failed, text: document.getElementById('status').textContent,
+    shown: getComputedStyle(document.getElementById('loading')).display !== 'none' })), () => null);
+  check(said && /WebGL/.test(said.failed) && said.shown && said.text.includes(said.failed),
+        'without WebGL the page says why the game cannot run', JSON.stringify(said));
+  await noGl.close();
 
   // An endpoint that does not answer: the failure reaches the game as a failure.
   const closed = await serveSite(site);
