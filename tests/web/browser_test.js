@@ -9,10 +9,15 @@
 // browser's fetch to a configured endpoint and to one that does not answer.
 //
 //   node browser_test.js --site build/web --manifest assets/standins/screens.txt --shots DIR
+//                        [--reference build/release/bin/velvet-play|none]
+//
+// With --reference, the title in the canvas is also compared pixel by pixel with the native
+// renderer's picture of it (the headless runner's screenshot on a surface of the canvas's size).
 //
 // Exits 77 (skipped) with a reason when Chromium, the web build or playwright-core is missing;
 // with VELVET_REQUIRE_BROWSER_TEST=1 (CI) a missing piece is a failure instead.
 'use strict';
+const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { decodePng } = require('./png');
@@ -34,6 +39,38 @@ function standInColours(file) {
     if (m) colours[m[1]] = [0, 2, 4].map(i => parseInt(m[2].substr(i, 2), 16));
   }
   return colours;
+}
+
+// The runner's own screenshot of the title on a w x h surface, or null with the reason printed.
+function referenceTitle(runner, w, h) {
+  if (!runner || runner === 'none') return null;
+  const r = spawnSync(runner, ['--surface', `${w}x${h}`, '--shots', shots, '-'],
+                      { input: 'shot reference_title.png\n', encoding: 'utf8', timeout: 60000 });
+  const file = path.join(shots, 'reference_title.png');
+  if (r.status !== 0 || !fs.existsSync(file)) {
+    console.log(`note: no reference picture from ${runner} (${(r.stderr || r.error || '').toString().trim().split('\n').pop()}); ` +
+                'the title is checked by its colours only');
+    return null;
+  }
+  return decodePng(fs.readFileSync(file));
+}
+
+// How far the canvas (at `left`, `top` in the page's screenshot) is from the reference picture.
+function difference(shot, left, top, ref) {
+  let sum = 0, off = 0;
+  for (let y = 0; y < ref.height; ++y)
+    for (let x = 0; x < ref.width; ++x) {
+      const p = shot.pixel(left + x, top + y), q = ref.pixel(x, y);
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(p[c] - q[c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 8) ++off;
+    }
+  const n = ref.width * ref.height;
+  return { mean: sum / n / 3, offShare: off / n };
 }
 
 let failures = 0;
@@ -184,6 +221,12 @@ async function play(browser, server, colours, views) {
   check(near(nameColour, colours['NAME.png'], 6), "the canvas shows the title's name plate", `${nameColour}`);
   const playColour = await fieldColour(title, 'playItem', -0.35);
   check(near(playColour, colours['PLAY.png'], 6), "the canvas shows the title's play button", `${playColour}`);
+  const reference = referenceTitle(args.reference, box.pw, box.ph);
+  if (reference) {
+    const d = difference(title, box.left, box.top, reference);
+    check(d.mean < 0.5 && d.offShare < 0.001, "the canvas shows the title as the native renderer draws it, labels and all",
+          `mean difference ${d.mean.toFixed(3)}, ${(d.offShare * 100).toFixed(3)}% of pixels off by more than 8`);
+  }
   const barColour = title.pixel(40, 400);
   check(!near(barColour, colours['mainscreen_BG.png'], 20), 'the bars beside the game are the page, not the game', `${barColour}`);
 
