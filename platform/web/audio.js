@@ -63,14 +63,19 @@ mergeInto(LibraryManager.library, {
       s.loop = m.loop;
       s.connect(VelvetAudio.musicGain);
       s.onended = function() { if (m.source === s) m.source = null; };
-      s.start();
+      // A paused track goes on where it was, not from its start.
+      var offset = m.offset < m.buffer.duration ? m.offset : 0;
+      s.start(0, offset);
+      m.startedAt = VelvetAudio.ctx.currentTime - offset;
       m.source = s;
     },
 
-    stopSource: function(m) {
+    stopSource: function(m, keepPlace) {
       if (m && m.source) {
         var s = m.source;
         m.source = null;
+        var played = VelvetAudio.ctx.currentTime - m.startedAt;
+        m.offset = keepPlace && m.buffer ? (m.loop ? played % m.buffer.duration : played) : 0;
         try { s.stop(); } catch (e) {}
       }
     },
@@ -86,6 +91,7 @@ mergeInto(LibraryManager.library, {
         musicDecoded: !!(m && m.buffer),
         musicPlaying: !!(m && m.playing && !m.paused),
         musicSounding: !!(m && m.source),
+        musicPlace: m && m.source ? VelvetAudio.ctx.currentTime - m.startedAt : (m ? m.offset : 0),
         musicVolume: VelvetAudio.musicVolume,
         effectsVolume: VelvetAudio.effectsVolume,
         effectsPaused: VelvetAudio.effectsPaused
@@ -96,7 +102,8 @@ mergeInto(LibraryManager.library, {
   velvet_audio_music__deps: ['$VelvetAudio'],
   velvet_audio_music: function(ptr, size, loop, standIn) {
     VelvetAudio.stopSource(VelvetAudio.music);
-    var m = {buffer: null, loop: !!loop, standIn: !!standIn, source: null, playing: true, paused: false};
+    var m = {buffer: null, loop: !!loop, standIn: !!standIn, source: null, playing: true, paused: false,
+             offset: 0, startedAt: 0};
     VelvetAudio.music = m;
     var gen = ++VelvetAudio.generation;
     VelvetAudio.decode(ptr, size, function(buffer) {
@@ -110,7 +117,7 @@ mergeInto(LibraryManager.library, {
     var m = VelvetAudio.music;
     if (!m || !m.playing) return;
     m.paused = true;
-    VelvetAudio.stopSource(m);
+    VelvetAudio.stopSource(m, true);
   },
   velvet_audio_music_resume__deps: ['$VelvetAudio'],
   velvet_audio_music_resume: function() {

@@ -302,6 +302,7 @@ async function play(browser, server, colours, views) {
   }, hidden);
   await setHidden(true);
   const away = await dump();
+  const quiet = await page.evaluate(() => velvet.audio());
   await page.waitForTimeout(400);
   const still = await dump();
   check(away.audio.music_paused && away.log[away.log.length - 1] === 'applicationDidEnterBackground',
@@ -311,6 +312,10 @@ async function play(browser, server, colours, views) {
   await setHidden(false);
   await frames(3);
   const back = await dump();
+  const loud = await page.evaluate(() => velvet.audio());
+  check(!quiet.musicSounding && quiet.musicPlace > 0 && loud.musicSounding && loud.musicPlace >= quiet.musicPlace &&
+        loud.musicPlace - quiet.musicPlace < 1.5, 'the music stops while hidden and goes on where it was',
+        `${JSON.stringify(quiet)} -> ${JSON.stringify(loud)}`);
   check(!back.audio.music_paused && back.log.includes('applicationWillEnterForeground') && back.frame > still.frame &&
         back.time - still.time < 0.2, 'a visible page brings it back without a jump in time',
         `frame ${back.frame}, time ${still.time} -> ${back.time}`);
