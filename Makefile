@@ -11,6 +11,9 @@
 #                loop, checking the resident memory stays flat
 #   make fuzz    each libFuzzer target (script parser, picture loading) for FUZZ_SECONDS
 #   make tsan    the ThreadSanitizer build and its HTTP and runner tests
+#   make web     the game for the browser into build/web/ (needs emscripten)
+#   make serve   serves build/web/ on localhost (WEB_PORT) and prints the address
+#   make bench-web  the bunnymark in headless Chromium: our web build beside PixiJS 7
 
 RELEASE := build/release
 ASAN := build/asan
@@ -25,7 +28,9 @@ FUZZ_SECONDS ?= 60
 # The tests that run under ThreadSanitizer: the HTTP client and transport, the log, and the runner.
 TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
 
-.PHONY: run test bench asan monkey soak fuzz tsan deps build clean
+WEB_PORT ?= 8000
+
+.PHONY: run test bench asan monkey soak fuzz tsan deps build clean web serve bench-web
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -78,5 +83,19 @@ tsan: deps
 	cmake --build --preset tsan --target test_engine test_http test_runner velvet-play
 	ctest --preset tsan -j $(JOBS) -R '$(TSAN_TESTS)'
 
+web: deps
+	cmake --preset release
+	@command -v emcmake >/dev/null || { echo "make web: emscripten is not installed (Debian: emscripten)"; exit 1; }
+	cmake --build --preset release --target web
+
+serve:
+	@[ -f build/web/index.html ] || { echo "make serve: build/web/ is empty; run make web first"; exit 1; }
+	@echo "Velvet Parlor: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+
+bench-web: web
+	@[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+	node tests/web/bench_web.js --site build/web
+
 clean:
-	rm -rf build/release build/asan build/tsan build/fuzz out/demo
+	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo

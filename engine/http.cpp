@@ -80,9 +80,8 @@ void HttpClient::send(HttpRequest* req) {
     }
     waiting_.emplace_back(id, RefPtr<HttpRequest>(req));
     Director::instance().addFrameHook(this, [this] { dispatchResponses(); });
-    bool droppedOne = false;
-    Job dropped;
-    size_t waitingJobs = 0;
+    std::shared_ptr<HttpTransport> transport;
+    HttpLimits limits;
     {
         std::lock_guard<std::mutex> g(m_);
         if (const char* why = urlProblem(req->getUrl())) {
@@ -93,6 +92,18 @@ void HttpClient::send(HttpRequest* req) {
             done_.push_back({id, TransportResult{0, false, "no HTTP transport", {}}, false});
             return;
         }
+        transport = transport_;
+        limits = limits_;
+    }
+    // Outside the lock: the transport may answer through finished() whenever it likes.
+    if (transport->start(req->getUrl(), req->method(), limits,
+                         [this, id](TransportResult r) { finished(id, std::move(r)); }))
+        return;
+    bool droppedOne = false;
+    Job dropped;
+    size_t waitingJobs = 0;
+    {
+        std::lock_guard<std::mutex> g(m_);
         if (queue_.size() >= std::max<size_t>(limits_.maxQueued, 1)) {
             // A hanging endpoint must not make the queue grow with every scene: the oldest waiting
             // request is the least useful one.
@@ -113,6 +124,17 @@ void HttpClient::send(HttpRequest* req) {
         logAs(LogLevel::Warning, LogCategory::Engine, "http: %zu requests waiting, dropped the oldest (%s)",
               waitingJobs, dropped.tag.empty() ? "no tag" : dropped.tag.c_str());
     }
+}
+
+void HttpClient::finished(unsigned long id, TransportResult r) {
+    std::lock_guard<std::mutex> g(m_);
+    if (r.ok && r.body.size() > limits_.maxBodyBytes) r = TransportResult{0, false, "response body too large", {}};
+    if (!r.ok) {
+        r.code = 0;
+        r.body.clear();
+    }
+    done_.push_back({id, std::move(r), false});
+    idle_.notify_all();
 }
 
 void HttpClient::worker() {

@@ -97,6 +97,14 @@ public:
     // whose answer then broke off (headers cut, body short or over the bound) is not ok.
     virtual TransportResult perform(const std::string& url, HttpRequest::Type type, const HttpLimits& limits,
                                     const CancelFlag& cancelled) = 0;
+    // A transport that never blocks (a browser, which has no threads to spare) starts the
+    // transfer here instead, on the rendering thread, and calls `done` once when it has the
+    // answer (on any thread, even before start returns). False: use perform() on a worker.
+    using Done = std::function<void(TransportResult)>;
+    virtual bool start(const std::string& url, HttpRequest::Type type, const HttpLimits& limits, Done done) {
+        (void)url, (void)type, (void)limits, (void)done;
+        return false;
+    }
 };
 
 class HttpClient {
@@ -146,6 +154,8 @@ private:
     HttpClient();
     void worker();
     void cancelLocked();
+    // The answer of a transfer a transport started itself.
+    void finished(unsigned long id, TransportResult r);
     void markOutcome(unsigned long id, Outcome o, long code);
     struct Job {
         unsigned long id;

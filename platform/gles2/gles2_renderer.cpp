@@ -15,8 +15,14 @@
 namespace ve::gles2 {
 namespace {
 
-// 16-bit indices reach 65536 vertices: at most this many quads per draw call.
-constexpr unsigned kMaxQuadsPerDraw = 16384;
+// 16-bit indices reach 65536 vertices: at most this many quads per draw call. A build may ask
+// for fewer: WebGL on SwiftShader draws one batch of 10,000 quads some fifteen times slower than
+// three batches of 4,096 (the web build does).
+#ifndef VELVET_MAX_QUADS_PER_DRAW
+#define VELVET_MAX_QUADS_PER_DRAW 16384
+#endif
+constexpr unsigned kMaxQuadsPerDraw = VELVET_MAX_QUADS_PER_DRAW;
+static_assert(kMaxQuadsPerDraw > 0 && kMaxQuadsPerDraw <= 16384, "16-bit indices reach 16384 quads");
 constexpr int kMaxNesting = 4;  // render textures drawn into render textures
 
 const char* kVertexShader = R"(

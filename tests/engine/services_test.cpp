@@ -94,6 +94,65 @@ TEST_F(ServicesTest, BadUrlsFailFastWithoutReachingTheTransport) {
     HttpClient::instance().setTransport(nullptr);
 }
 
+// A transport that answers later by itself (as a browser's fetch does): it is handed the
+// request on the rendering thread, no worker is involved, and its answer, given whenever the
+// transport likes, reaches the callback during the next frame with the body bound applied.
+struct LaterTransport : HttpTransport {
+    std::vector<std::pair<std::string, Done>> started;
+    int performed = 0;
+    TransportResult perform(const std::string&, HttpRequest::Type, const HttpLimits&, const CancelFlag&) override {
+        ++performed;
+        return {};
+    }
+    bool start(const std::string& url, HttpRequest::Type, const HttpLimits&, Done done) override {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        started.emplace_back(url, std::move(done));
+        return true;
+    }
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+TEST_F(ServicesTest, ANonBlockingTransportAnswersInALaterFrameWithoutAWorker) {
+    auto transport = std::make_shared<LaterTransport>();
+    HttpClient::instance().setTransport(transport);
+    HttpClient::instance().setLimits(HttpLimits{1, 1, 4});
+    struct Answer { long code = -1; bool ok = false; std::string error, body; int calls = 0; };
+    Answer a[2];
+    for (int i = 0; i < 2; ++i) {
+        HttpRequest* req = HttpRequest::create();
+        req->setUrl("http://127.0.0.1:1/collect?n=" + std::to_string(i));
+        req->setCallback(nullptr, [&, i](HttpClient*, HttpResponse* r) {
+            a[i].code = r->statusCode();
+            a[i].ok = r->succeeded();
+            a[i].error = r->errorText();
+            a[i].body.assign(r->body().begin(), r->body().end());
+            ++a[i].calls;
+        });
+        HttpClient::instance().send(req);
+    }
+    ASSERT_EQ(transport->started.size(), 2u);
+    EXPECT_EQ(transport->started[1].first, "http://127.0.0.1:1/collect?n=1");
+    headless::frames(3);
+    EXPECT_EQ(a[0].calls + a[1].calls, 0);  // nothing is answered before the transport says so
+    EXPECT_EQ(HttpClient::instance().pending(), 2u);
+
+    // Answers in the other order; the second body is over the bound of 4 bytes.
+    transport->started[1].second(TransportResult{404, true, "", {'n', 'o'}});
+    transport->started[0].second(TransportResult{200, true, "", {'l', 'o', 'n', 'g', '!'}});
+    headless::frame();
+    EXPECT_EQ(a[1].calls, 1);
+    EXPECT_TRUE(a[1].ok);
+    EXPECT_EQ(a[1].code, 404);
+    EXPECT_EQ(a[1].body, "no");
+    EXPECT_EQ(a[0].calls, 1);
+    EXPECT_FALSE(a[0].ok);
+    EXPECT_EQ(a[0].error, "response body too large");
+    EXPECT_EQ(HttpClient::instance().pending(), 0u);
+    EXPECT_EQ(transport->performed, 0);
+    HttpClient::instance().setTransport(nullptr);
+    HttpClient::instance().setLimits(HttpLimits{});
+}
+
 TEST_F(ServicesTest, PictureSizesComeFromTheFileThenTheManifestThenADefault) {
     std::string dir = ::testing::TempDir() + "/ve_pics";
     std::filesystem::create_directories(dir);

@@ -1,0 +1,24 @@
+// What the game tells its page (web/index.html) and what the page asks of the game. The page
+// keeps the game's log lines and the running scene where scripts and tests can read them
+// (window.velvet), shows a failure instead of the canvas, and hides its loading bar once the
+// first frame is drawn.
+#pragma once
+#include <string>
+
+namespace velvet::web {
+
+// Every line of the game's log, in order.
+void pageLog(const std::string& line);
+// A line about the page itself (not part of the game's log): context lost, restored, ...
+void pageNote(const std::string& line);
+// The first frame has been drawn.
+void pageReady();
+// The running scene's layer class changed.
+void pageScene(const std::string& name);
+// The game cannot run here; the page says why.
+void pageFailed(const std::string& why);
+// The settings given in the page's address (?analytics-endpoint=...&tracking-id=...&ad-unit=...);
+// nothing is configured when they are absent. Other query words are the page's own.
+void applyPageSettings();
+
+}  // namespace velvet::web
