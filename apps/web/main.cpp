@@ -13,6 +13,7 @@
 #include "engine/application.h"
 #include "engine/audio.h"
 #include "engine/director.h"
+#include "engine/http.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/standins.h"
@@ -133,6 +134,10 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 int main() {
     ve::setLogSink([](const ve::LogEntry& e) { velvet::web::pageLog(e.text); });
     velvet::web::applyPageSettings();
+    if (velvet::web::pageAsksToRecord()) {
+        ve::LogRecorder::instance().startRecording();
+        ve::HttpClient::instance().setRecording(true);
+    }
 
     std::string why;
     if (!makeContext(&why)) {

@@ -36,9 +36,21 @@ EM_JS(char*, page_settings, (), {
     return p;
 });
 
+// True when the address has the word `record`: the page then keeps the session's log lines and
+// requests for its state dump (tests, bug reports); a player's page keeps nothing.
+EM_JS(int, page_wants_record, (), {
+    try {
+        return new URLSearchParams(window.location.search).has('record') ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+
 }  // namespace
 
 namespace velvet::web {
+
+bool pageAsksToRecord() { return page_wants_record() != 0; }
 
 void pageLog(const std::string& line) { page_call("log", line.c_str()); }
 void pageNote(const std::string& line) { page_call("note", line.c_str()); }

@@ -9,6 +9,8 @@ namespace velvet::web {
 
 // Every line of the game's log, in order.
 void pageLog(const std::string& line);
+// The address asks for the session to be recorded for the state dump (`?record`).
+bool pageAsksToRecord();
 // A line about the page itself (not part of the game's log): context lost, restored, ...
 void pageNote(const std::string& line);
 // The first frame has been drawn.

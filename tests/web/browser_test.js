@@ -186,7 +186,7 @@ async function play(browser, server, colours, views) {
   }
 
   // ---- title --------------------------------------------------------------------------------
-  await page.goto(`${server.url}/index.html`);
+  await page.goto(`${server.url}/index.html?record`);
   const ready = await page.waitForFunction(() => velvet.ready || velvet.failed, null, { timeout: 60000 })
     .then(() => page.evaluate(() => velvet.failed || 'ready'), e => 'no first frame: ' + e.message);
   if (!check(ready === 'ready', 'the page loads and draws its first frame', ready)) return;
@@ -347,7 +347,7 @@ async function play(browser, server, colours, views) {
   const withEndpoint = await browser.newContext({ viewport: { width: 600, height: 800 }, deviceScaleFactor: 2 });
   const p2 = await withEndpoint.newPage();
   const endpoint = encodeURIComponent(`${server.url}/collect`);
-  await p2.goto(`${server.url}/index.html?analytics-endpoint=${endpoint}&tracking-id=UA-4711-2`);
+  await p2.goto(`${server.url}/index.html?record&analytics-endpoint=${endpoint}&tracking-id=UA-4711-2`);
   await p2.waitForFunction(() => velvet.ready, null, { timeout: 60000 });
   const answered = await p2.waitForFunction(() => velvet.log.includes('Success. Thank You'), null, { timeout: 10000 })
     .then(() => true, () => false);
@@ -376,7 +376,7 @@ async function play(browser, server, colours, views) {
     };
   });
   const p4 = await noGl.newPage();
-  await p4.goto(`${server.url}/index.html`);
+  await p4.goto(`${server.url}/index.html?record`);
   const said = await p4.waitForFunction(() => velvet.failed, null, { timeout: 60000 }).then(() => p4.evaluate(() => ({
     failed: velvet.failed, text: document.getElementById('status').textContent,
     shown: getComputedStyle(document.getElementById('loading')).display !== 'none' })), () => null);
@@ -390,7 +390,7 @@ async function play(browser, server, colours, views) {
   await new Promise(done => closed.close(done));
   const deadContext = await browser.newContext({ viewport: { width: 600, height: 800 } });
   const p3 = await deadContext.newPage();
-  await p3.goto(`${server.url}/index.html?analytics-endpoint=${encodeURIComponent(deadUrl)}&tracking-id=UA-4711-2`);
+  await p3.goto(`${server.url}/index.html?record&analytics-endpoint=${encodeURIComponent(deadUrl)}&tracking-id=UA-4711-2`);
   await p3.waitForFunction(() => velvet.ready, null, { timeout: 60000 });
   const failed = await p3.waitForFunction(() => velvet.log.includes('response failed'), null, { timeout: 15000 })
     .then(() => true, () => false);
