@@ -1,6 +1,7 @@
 #include "setup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/http.h"
 #include "engine/standins.h"
@@ -14,7 +15,12 @@
 namespace parlor {
 
 std::vector<std::string> applyAssets(std::vector<std::string> dirs) {
-    if (dirs.empty()) dirs.push_back(VELVET_SOURCE_DIR "/assets");
+    if (dirs.empty()) {
+        dirs.push_back(VELVET_SOURCE_DIR "/assets");
+        // The pictures the build drew, after the real ones; absent when the build had no rasteriser.
+        std::error_code ec;
+        if (std::filesystem::is_directory(VELVET_ART_DIR, ec)) dirs.push_back(VELVET_ART_DIR);
+    }
     ve::TextureCache::instance().setSearchPaths(dirs);
     for (const auto& d : dirs) ve::StandInManifest::instance().loadDirectory(d + "/standins");
     return dirs;

@@ -25,6 +25,12 @@ void applyAssets(const std::vector<std::string>& dirs) {
 #ifdef VELVET_SOURCE_DIR
     if (use.empty()) use.push_back(VELVET_SOURCE_DIR "/assets");
 #endif
+#ifdef VELVET_ART_DIR
+    // The pictures the build drew come after the given folders, so a real picture always wins;
+    // without them (no rasteriser at build time) the stand-ins show.
+    std::error_code ec;
+    if (dirs.empty() && fs::is_directory(VELVET_ART_DIR, ec)) use.push_back(VELVET_ART_DIR);
+#endif
     ve::TextureCache::instance().setSearchPaths(use);
     for (const auto& d : use) ve::StandInManifest::instance().loadDirectory(d + "/standins");
 }
