@@ -234,9 +234,10 @@ def hair_back(F, style, bottom):
             half.append(("Q", [(xo - 0.1 * u, y0 + (k + 0.5) * step), (cx - (wide - 0.04) * u, y0 + (k + 1) * step)]))
         half.append(("Q", [(cx - 0.9 * u, bottom + 0.06 * H), (cx - 0.5 * u, bottom)]))
     else:
-        half.append(("C", [(cx - wide * u, t + 0.7 * H), (cx - (wide + 0.04) * u, bottom - 0.1 * H),
-                           (cx - (wide - 0.1) * u, bottom)]))
-        half.append(("Q", [(cx - 0.8 * u, bottom + 0.04 * H), (cx - 0.5 * u, bottom - 0.02 * H)]))
+        # the ends taper to soft points rather than stopping square
+        half.append(("C", [(cx - wide * u, t + 0.7 * H), (cx - (wide + 0.02) * u, bottom - 0.16 * H),
+                           (cx - (wide - 0.3) * u, bottom)]))
+        half.append(("Q", [(cx - 0.7 * u, bottom - 0.08 * H), (cx - 0.5 * u, bottom - 0.1 * H)]))
     half.append(("L", [(cx, bottom - 0.02 * H)]))
     return mirror_path(cx, half)
 

@@ -104,7 +104,13 @@ def light_layer(F, kind):
     """Make-up layers drawn near white, so the scene's tint is the colour the player sees."""
     out = []
     for n, (ex, ey, s) in enumerate(g.eye_centres(F)):
-        if kind == "lens":
+        if kind == "lens_clear":
+            # No lens chosen yet: only a glint, so her own eye colour shows through.
+            r = F["eye_h"] * 0.5
+            ix = ex + s * 0.04 * F["eye_w"]
+            out.append('<circle cx="%s" cy="%s" r="%s" fill="#ffffff" opacity="0.9"/>'
+                       % (g.f(ix + s * 0.35 * r), g.f(ey - 0.35 * r), g.f(r * 0.32)))
+        elif kind == "lens":
             out.append('<clipPath id="lc%d"><path d="%s"/></clipPath>' % (n, g.eye_outline(F, ex, ey, s)))
             ix, r = ex + s * 0.04 * F["eye_w"], F["eye_h"] * 0.5
             out.append('<g clip-path="url(#lc%d)"><circle cx="%s" cy="%s" r="%s" fill="${tone}" opacity="0.85"/>'
@@ -261,7 +267,7 @@ DRESSUP_GIRLS = {1: ("dressup_character_three.png", "dressup_eyes_char_1.png"),
                  4: ("dressup_character_Four.png", "dressup_eyes_char_4.png")}
 # The face layers each stand at their own point: (picture, scene x, scene y, kind, tone).
 DRESSUP_FACE = [
-    ("dressup_eyelance_new.png", 377, 881, "lens", "#8a5a3a"),
+    ("dressup_eyelance_new.png", 377, 881, "lens_clear", "#ffffff"),
     ("dressup_eyelance__grayscale_new.png", 377, 881, "lens", "#f2f2f2"),
     ("dressupblush.png", 378, 854, "blush", "#ffffff"),
     ("dressup_eyelash_grayscale.png", 377, 882, "lashes", "#f2f2f2"),
