@@ -38,7 +38,7 @@ def body_values():
         P((cx - 46, 318)), P((cx - 44, 360)), P((cx - 38, 400)), P((cx - 40, 430)), P((cx - 56, 560)),
         P((cx - 20, 580)), P((cx + 20, 580)), P((cx + 56, 560)), P((cx + 40, 430)), P((cx + 46, 318)),
         P((cx + 20, 306)), P((cx - 20, 306)), P((cx - 46, 318)))
-    return dict(vb="0 0 768 1024", torso=torso, arms=arms, hands=hands, legs=legs, feet=feet, slip=slip)
+    return dict(vb="0 0 768 1024", head_round=g.head(F, "round"), torso=torso, arms=arms, hands=hands, legs=legs, feet=feet, slip=slip)
 
 
 # --- the pieces --------------------------------------------------------------------------------------

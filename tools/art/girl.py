@@ -203,7 +203,7 @@ def lips_line(F):
 
 def lips_shine(F):
     cx, ly, lw, lh = F["cx"], F["lip_y"], F["lip_w"], F["lip_h"]
-    return "M %s Q %s %s" % (pt(cx - 0.16 * lw, ly + 0.5 * lh), pt(cx, ly + 0.6 * lh), pt(cx + 0.16 * lw, ly + 0.5 * lh))
+    return "M %s Q %s %s" % (pt(cx - 0.12 * lw, ly + 0.4 * lh), pt(cx, ly + 0.46 * lh), pt(cx + 0.12 * lw, ly + 0.4 * lh))
 
 
 # --- hair ---------------------------------------------------------------------------------------------

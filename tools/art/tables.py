@@ -136,8 +136,8 @@ def light_layer(F, kind):
     elif kind == "lips":
         out.append('<path d="%s" fill="${tone}"/><path d="%s" fill="${tone}"/>' % (g.lips_upper(F), g.lips_lower(F)))
     elif kind == "lip_shine":
-        out.append('<path d="%s" fill="none" stroke="${tone}" stroke-width="%s" stroke-linecap="round"/>'
-                   % (g.lips_shine(F), g.f(F["lip_h"] * 0.22)))
+        out.append('<path d="%s" fill="none" stroke="${tone}" stroke-width="%s" stroke-linecap="round" opacity="0.55"/>'
+                   % (g.lips_shine(F), g.f(F["lip_h"] * 0.16)))
     elif kind == "blush":
         out.append("".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#blush)"/>' % tuple(g.f(n) for n in b)
                            for b in g.blush(F)))
