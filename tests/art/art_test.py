@@ -108,6 +108,28 @@ class DrawnPictures(unittest.TestCase):
                     problems.append("%s is %s, not %dx%d" % (name, render.png_size(path), w, h))
         self.assertEqual(problems, [])
 
+    def test_pictures_that_are_not_screen_layers_fill_their_frame(self):
+        # A drawing placed in the wrong box (a piece's stage view in an item box) renders as a
+        # speck in one corner; buttons, tools and items fill most of their picture.
+        manifests = render.read_manifests(MANIFESTS)
+        specks = []
+        for stem in FINISHED:
+            for name, (w, h, _r) in manifests[stem].items():
+                if (w, h) == (768, 1024) or w * h > 300000:
+                    continue
+                W, H, rows = read_png(os.path.join(ARGS.art_out, name))
+                xs, ys = [], []
+                for y in range(0, H, 2):
+                    row = rows[y]
+                    for x in range(0, W, 2):
+                        if row[x * 4 + 3] >= 128:
+                            xs.append(x)
+                            ys.append(y)
+                area = ((max(xs) - min(xs) + 2) * (max(ys) - min(ys) + 2)) / float(W * H) if xs else 0
+                if area < 0.25:
+                    specks.append("%s covers %.0f%%" % (name, area * 100))
+        self.assertEqual(specks, [])
+
     def test_every_family_member_is_a_picture_the_game_names(self):
         names = set()
         for entries in render.read_manifests(MANIFESTS).values():

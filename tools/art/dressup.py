@@ -167,16 +167,24 @@ def necklace(n, colour):
 
 
 def shoes(n, colour):
+    """A pair of pumps seen from the front: the toe, a strap over the instep, a darker sole."""
     out = []
     for s in (-1, 1):
         x = CX + s * 27
+        rot = 'transform="rotate(%d %s 968)"' % (s * 12, g.f(x))
         out.append('<path d="M %s C %s %s %s C %s %s %s C %s %s %s Z" fill="url(#cloth)" stroke="${outline}" '
-                   'stroke-width="2.5" stroke-linejoin="round" transform="rotate(%d %s 968)"/>'
-                   % (P((x - 20, 970)), P((x - 22, 952)), P((x - 8, 950)), P((x, 956)), P((x + 8, 950)), P((x + 24, 956)),
-                      P((x + 22, 974)), P((x + 10, 986)), P((x - 16, 986)), P((x - 20, 970)), s * 12, g.f(x)))
+                   'stroke-width="2.5" stroke-linejoin="round" %s/>'
+                   % (P((x - 20, 972)), P((x - 22, 954)), P((x - 10, 952)), P((x, 958)), P((x + 10, 952)), P((x + 24, 956)),
+                      P((x + 22, 974)), P((x + 10, 986)), P((x - 16, 986)), P((x - 20, 972)), rot))
+        out.append('<path d="M %s Q %s %s" fill="none" stroke="${tone_deep}" stroke-width="3" stroke-linecap="round" %s/>'
+                   % (P((x - 18, 980)), P((x, 988)), P((x + 20, 980)), rot))
+        out.append('<path d="M %s Q %s %s" fill="none" stroke="${outline}" stroke-width="4" stroke-linecap="round" %s/>'
+                   % (P((x - 14, 958)), P((x, 950)), P((x + 14, 958)), rot))
+        out.append('<path d="M %s Q %s %s" fill="none" stroke="${tone_light}" stroke-width="2" stroke-linecap="round" %s/>'
+                   % (P((x - 14, 958)), P((x, 950)), P((x + 14, 958)), rot))
         if n % 2 == 0:
-            out.append('<circle cx="%s" cy="958" r="4" fill="${tone_light}" stroke="${outline}" stroke-width="1.5"/>'
-                       % g.f(x))
+            out.append('<circle cx="%s" cy="970" r="4" fill="${tone_light}" stroke="${outline}" stroke-width="1.5" %s/>'
+                       % (g.f(x), rot))
     return "".join(out), (CX - 60, 940, 120, 56)
 
 
@@ -234,7 +242,8 @@ def wardrobe_families():
             if (box % n) in sizes:
                 bw, bh = sizes[box % n]["size"]
                 b = dict(v)
-                b.update(crop=crop_box(crop, bw, bh), label=str(n), inner_w=bw - 12, inner_h=bh - 12,
+                b.update(vb="0 0 %d %d" % (bw, bh), crop=crop_box(crop, bw, bh), label=str(n), inner_w=bw - 12,
+                         inner_h=bh - 12,
                          box_w=bw - 6, box_h=bh - 6)
                 out[box % n] = ("item_box.svg", b)
             n += 1
