@@ -87,13 +87,26 @@ def dress(n, colour):
             P((cx - 30, 560)), P((cx - 60, 650)), P((cx - 70, 716)))
         extra += '<path d="M %s Q %s %s" fill="none" stroke="${tone_light}" stroke-width="3" opacity="0.8"/>' % (
             P((cx + 30, 560)), P((cx + 60, 650)), P((cx + 70, 716)))
+    if n in (5, 9):
+        # a ruffle band just above the hem
+        band = " ".join("Q %s %s" % (P((cx + x0 + 8, hem - 8)), P((cx + x0 + 16, hem - 22)))
+                        for x0 in range(-int(flare) + 4, int(flare) - 12, 16))
+        extra += ('<path d="M %s %s" fill="none" stroke="${tone_light}" stroke-width="4" stroke-linecap="round" '
+                  'opacity="0.9"/>' % (P((cx - flare + 4, hem - 22)), band))
     dots = ""
+    if n == 8:
+        dots = "".join('<circle cx="%s" cy="%s" r="4" fill="${tone_light}"/>' % (g.f(cx + dx), g.f(dy))
+                       for dx, dy in ((-30, 500), (14, 520), (36, 580), (-20, 610), (-56, 650), (24, 640), (56, 670)))
     if style == "party":
         dots = "".join('<circle cx="%s" cy="%s" r="3.5" fill="#ffffff" opacity="0.8"/>' % (g.f(cx + dx), g.f(dy))
                        for dx, dy in ((-30, 480), (10, 500), (34, 560), (-20, 590), (-52, 620), (20, 616), (50, 630)))
     sash = '<path d="M %s Q %s %s L %s Q %s %s Z" fill="${tone_deep}" stroke="${outline}" stroke-width="2"/>' % (
         P((cx - 42, 424)), P((cx, 430)), P((cx + 42, 424)), P((cx + 44, 440)), P((cx, 446)), P((cx - 44, 440)))
     bow = '<circle cx="%s" cy="435" r="7" fill="${tone_light}" stroke="${outline}" stroke-width="2"/>' % g.f(cx + 26)
+    if n in (6, 10):
+        bow = ('<path d="M %s l -22,-12 v 24 Z M %s l 22,-12 v 24 Z" fill="${tone_light}" stroke="${outline}" '
+               'stroke-width="2" stroke-linejoin="round"/><circle cx="%s" cy="436" r="6" fill="${tone_deep}" '
+               'stroke="${outline}" stroke-width="2"/>' % (P((cx, 436)), P((cx, 436)), g.f(cx)))
     piece = ('<path d="%s" fill="none" stroke="${outline}" stroke-width="7" stroke-linecap="round"/>'
              '<path d="%s" fill="none" stroke="${tone}" stroke-width="4" stroke-linecap="round"/>' % (straps, straps) +
              '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" stroke-linejoin="round"/>' % skirt +
