@@ -190,22 +190,25 @@ BATH_AT = {"body": (370, 568, 420, 640), "eyes": (363, 661, 150, 28), "brows": (
            "lips": (363, 546, 70, 26), "hair": (386, 447, 400, 860), "foam": (416, 795, 240, 130)}
 
 
+def girl_layer(template, frame, girl, at, hair_bottom):
+    """One layer of a girl for a family table: `template` drawn from the stage `frame`, in a
+    picture standing at `at` = (scene x, scene y, width, height). Every scene's layered girl is
+    made of these, so her layers share one set of numbers."""
+    v = girl_values(frame, girl, hair_bottom)
+    v["vb"] = placed(*at)
+    return template, v
+
+
 def bath_families():
     out = {}
     for girl, (body, eyes) in BATH_GIRLS.items():
-        v = girl_values(BATH, girl, 612)
-        v["vb"] = placed(*BATH_AT["body"])
-        out[body] = ("bath_body.svg", v)
-        e = girl_values(BATH, girl, 612)
-        e["vb"] = placed(*BATH_AT["eyes"])
-        out[eyes] = ("eyes.svg", e)
-    v = girl_values(BATH, 1, 612)
-    v["vb"] = placed(*BATH_AT["brows"])
+        out[body] = girl_layer("bath_body.svg", BATH, girl, BATH_AT["body"], 612)
+        out[eyes] = girl_layer("eyes.svg", BATH, girl, BATH_AT["eyes"], 612)
+    # One pair of brows and one mouth serve all four girls in the bath.
+    template, v = girl_layer("brows.svg", BATH, 1, BATH_AT["brows"], 612)
     v["brow_colour"] = "#6a4533"
-    out["bath_eyebrow_ipad.png"] = ("brows.svg", v)
-    v = girl_values(BATH, 1, 612)
-    v["vb"] = placed(*BATH_AT["lips"])
-    out["bath_lips_ipad.png"] = ("lips.svg", v)
+    out["bath_eyebrow_ipad.png"] = (template, v)
+    out["bath_lips_ipad.png"] = girl_layer("lips.svg", BATH, 1, BATH_AT["lips"], 612)
     v = dict(BATH)
     v.update(vb=placed(*BATH_AT["hair"]), band=g.cap(BATH))
     out["bath_hair0_ipad.png"] = ("bath_headband.svg", v)
@@ -293,9 +296,7 @@ def dressup_families():
         v = girl_values(DRESSUP, girl, 250)
         v.update(dressup.body_values())
         out[body] = ("dressup_body.svg", v)
-        e = girl_values(DRESSUP, girl, 250)
-        e["vb"] = placed(377, 882, 768, 1024)
-        out[eyes] = ("eyes.svg", e)
+        out[eyes] = girl_layer("eyes.svg", DRESSUP, girl, (377, 882, 768, 1024), 250)
     for name, x, y, kind, tone in DRESSUP_FACE:
         out[name] = ("face_layer.svg", face_layer_values(DRESSUP, kind, tone, placed(x, y, 768, 1024)))
     out.update(dressup.wardrobe_families())
