@@ -121,7 +121,8 @@ def svg_for(name, size, art_dir, families):
     """The finished SVG text of one picture, or None when nothing is drawn for it yet."""
     w, h = size
     values = dict(tables.PALETTE)
-    values.update(w=w, h=h, vb="0 0 %d %d" % (w, h))
+    # gid prefixes the ids of a girl's gradients, so one picture can hold several girls
+    values.update(w=w, h=h, vb="0 0 %d %d" % (w, h), gid="")
     if name in families:
         template, extra = families[name]
         path = os.path.join(art_dir, "families", template)
@@ -233,6 +234,8 @@ def main(argv=None):
     args = ap.parse_args(argv)
     import standins
     standins.MANIFESTS = args.manifests
+    if args.art:
+        tables.ART = args.art
     try:
         if args.check:
             return check(args)

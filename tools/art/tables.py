@@ -1,5 +1,7 @@
 """The small tables the drawn families are made from: the palette, the four girls, where each
 scene stands its layers, and which template draws which numbered picture."""
+import os
+
 import girl as g
 
 # The shared palette: every template may use these as ${name}.
@@ -56,8 +58,8 @@ def girl_values(F, girl, hair_bottom):
         head=g.head(F, G["face"]), ears=g.ears(F), neck=g.neck(F), chin_shadow=g.chin_shadow(F), nose=g.nose(F),
         hair_back=g.hair_back(F, G["style"], hair_bottom), hair_front=g.hair_front(F, G["style"]),
         shine=g.shine(F), cap=g.cap(F),
-        blush="".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#blush)"/>' % tuple(g.f(n) for n in b)
-                      for b in g.blush(F)),
+        blush="".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#${gid}blush)"/>'
+                      % tuple(g.f(n) for n in b) for b in g.blush(F)),
         brows=" ".join(g.brow(F, s) for s in (-1, 1)), brow_t=g.f(F["brow_t"]),
         lips_upper=g.lips_upper(F), lips_lower=g.lips_lower(F), lips_line=g.lips_line(F), lips_shine=g.lips_shine(F),
         eyes=eyes_svg(F, G["eye"], G["eye_light"]),
@@ -74,20 +76,20 @@ def eyes_svg(F, iris, iris_light, parts=("white", "iris", "lid", "lashes")):
     r = F["eye_h"] * 0.5
     for n, (ex, ey, s) in enumerate(g.eye_centres(F)):
         outline = g.eye_outline(F, ex, ey, s)
-        cid = "eyeclip%d" % n
+        cid = "${gid}eyeclip%d" % n
         if "white" in parts:
             out.append('<path d="%s" fill="#fffdfb" stroke="${outline}" stroke-width="${line_t}"/>' % outline)
         if "iris" in parts:
             ix = ex + s * 0.04 * F["eye_w"]
             out.append('<clipPath id="%s"><path d="%s"/></clipPath><g clip-path="url(#%s)">' % (cid, outline, cid))
-            out.append('<circle cx="%s" cy="%s" r="%s" fill="url(#iris%d)" stroke="#2b1d22" stroke-width="${line_t}"/>'
+            out.append('<circle cx="%s" cy="%s" r="%s" fill="url(#${gid}iris%d)" stroke="#2b1d22" stroke-width="${line_t}"/>'
                        % (g.f(ix), g.f(ey + 0.05 * r), g.f(r * 1.02), n))
             out.append('<circle cx="%s" cy="%s" r="%s" fill="#1d1418"/>' % (g.f(ix), g.f(ey + 0.05 * r), g.f(r * 0.45)))
             out.append('<circle cx="%s" cy="%s" r="%s" fill="#ffffff"/>' % (g.f(ix + s * 0.35 * r), g.f(ey - 0.35 * r),
                                                                           g.f(r * 0.3)))
             out.append('<circle cx="%s" cy="%s" r="%s" fill="#ffffff" opacity="0.7"/></g>'
                        % (g.f(ix - s * 0.4 * r), g.f(ey + 0.45 * r), g.f(r * 0.14)))
-            out.insert(0, '<radialGradient id="iris%d" cx="0.5" cy="0.65" r="0.6"><stop offset="0" stop-color="%s"/>'
+            out.insert(0, '<radialGradient id="${gid}iris%d" cx="0.5" cy="0.65" r="0.6"><stop offset="0" stop-color="%s"/>'
                           '<stop offset="1" stop-color="%s"/></radialGradient>' % (n, iris_light, iris))
         if "lid" in parts:
             out.append('<path d="%s" fill="none" stroke="#2b1d22" stroke-width="${lid_t}" stroke-linecap="round" '
@@ -170,8 +172,27 @@ def portrait(girl):
     return v
 
 
+# The folder of the SVG sources (render.py sets it to the one it renders).
+ART = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "art")
+
+
+def girl_picture(girl, gid, x, y, scale):
+    """A girl's portrait as SVG to set inside another picture, her ids prefixed with gid."""
+    import render
+    v = dict(PALETTE)
+    v.update(portrait(girl))
+    v["gid"] = gid
+    text = ('<g transform="translate(%s,%s) scale(%s)"><defs><!--part girl_defs--></defs>'
+            '<!--part portrait_girl--></g>' % (g.f(x), g.f(y), g.f(scale)))
+    return render.fill(text, v, ART)
+
+
 def front_screen_families():
     out = {}
+    # the title's shop front, with the girls in its window and door
+    out["mainscreen_BG.png"] = ("mainscreen_BG.svg", dict(
+        girl_left=girl_picture(2, "a", 338, 302, 0.55), girl_right=girl_picture(4, "b", 560, 302, 0.55),
+        girl_middle=girl_picture(1, "c", 449, 296, 0.57), girl_door=girl_picture(3, "d", 100, 454, 0.5)))
     for n, girl in SELECTION_GIRL.items():
         out["girl_selection_%d.png" % n] = ("girl_card.svg", portrait(girl))
     for pattern, activity, numbering in PREVIEWS:
