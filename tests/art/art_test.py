@@ -20,6 +20,7 @@ MANIFESTS = os.path.join(ROOT, "assets", "standins")
 # The scenes whose every picture must be drawn.
 FINISHED = ["screens", "shell", "bath", "dressup"]
 ARGS = None
+FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
 
 
 def read_png(path):
@@ -207,6 +208,22 @@ class Generator(unittest.TestCase):
         with self.assertRaisesRegex(render.ArtError, "nowhere"):
             render.svg_for("b.png", (1, 1), d, {})
         self.assertIsNone(render.svg_for("c.png", (1, 1), d, {}))
+
+    def test_a_picture_whose_drawing_is_gone_is_removed_and_other_files_stay(self):
+        d = self.make({"m/x.txt": "a.png 4x4\nb.png 4x4\n", "art/a.svg": FLAT, "art/b.svg": FLAT})
+        out = os.path.join(d, "out")
+        os.makedirs(out)
+        with open(os.path.join(out, "real.png"), "wb") as f:
+            f.write(b"not ours")
+        args = ["--manifests", os.path.join(d, "m"), "--art", os.path.join(d, "art"), "--out", out,
+                "--svg", os.path.join(d, "svg")]
+        self.assertEqual(render.main(args), 0)
+        self.assertEqual(render.png_size(os.path.join(out, "b.png")), (4, 4))
+        os.remove(os.path.join(d, "art", "b.svg"))
+        self.assertEqual(render.main(args), 0)
+        self.assertTrue(os.path.isfile(os.path.join(out, "a.png")))
+        self.assertFalse(os.path.exists(os.path.join(out, "b.png")))
+        self.assertTrue(os.path.isfile(os.path.join(out, "real.png")))
 
     def test_manifest_ranges_expand_and_names_leaving_the_folder_are_refused(self):
         d = self.make({"m/x.txt": '# c\n"w (%d).png" 4x2 range=1..3 shape=rect\nbad/../x.png 1x1\n'})

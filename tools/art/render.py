@@ -84,6 +84,7 @@ def read_manifests(folder):
     return out
 
 
+RENDERED_LIST = ".rendered"
 PART = re.compile(r"<!--part ([^>]+?)-->")
 
 
@@ -126,7 +127,8 @@ def svg_for(name, size, art_dir, families):
     if name in families:
         template, extra = families[name]
         path = os.path.join(art_dir, "families", template)
-        values.update(extra)
+        # values that are costly to make (pictures inside pictures) come as a function
+        values.update(extra() if callable(extra) else extra)
     else:
         stem = name[:-4] if name.endswith(".png") else name
         path = os.path.join(art_dir, stem + ".svg")
@@ -186,6 +188,18 @@ def render(args):
         errors = [e for e in pool.map(run, jobs) if e]
     if errors:
         raise ArtError("rendering failed:\n  " + "\n  ".join(errors))
+    # A picture whose drawing is gone must not linger, or the game would keep showing it instead
+    # of its stand-in. Only what an earlier run rendered is removed.
+    listing = os.path.join(args.out, RENDERED_LIST)
+    now = sorted(os.path.basename(j[1]) for j in jobs)
+    if os.path.isfile(listing):
+        with open(listing, encoding="utf-8") as f:
+            before = [line.rstrip("\n") for line in f if line.strip()]
+        for name in set(before) - set(now):
+            if safe_file_name(name) and os.path.isfile(os.path.join(args.out, name)):
+                os.remove(os.path.join(args.out, name))
+    with open(listing, "w", encoding="utf-8") as f:
+        f.write("".join(n + "\n" for n in now))
     # The rendered folder is a whole assets folder: pictures not drawn yet keep their stand-ins.
     standins = os.path.join(args.out, "standins")
     os.makedirs(standins, exist_ok=True)

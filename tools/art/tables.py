@@ -190,7 +190,7 @@ def girl_picture(girl, gid, x, y, scale):
 def front_screen_families():
     out = {}
     # the title's shop front, with the girls in its window and door
-    out["mainscreen_BG.png"] = ("mainscreen_BG.svg", dict(
+    out["mainscreen_BG.png"] = ("mainscreen_BG.svg", lambda: dict(
         girl_left=girl_picture(2, "a", 338, 302, 0.55), girl_right=girl_picture(4, "b", 560, 302, 0.55),
         girl_middle=girl_picture(1, "c", 449, 296, 0.57), girl_door=girl_picture(3, "d", 100, 454, 0.5)))
     for n, girl in SELECTION_GIRL.items():
