@@ -209,6 +209,24 @@ class Generator(unittest.TestCase):
             render.svg_for("b.png", (1, 1), d, {})
         self.assertIsNone(render.svg_for("c.png", (1, 1), d, {}))
 
+    def test_the_ready_rooms_fill_with_the_palette_alone_and_render(self):
+        # No picture uses them yet, so nothing else would notice a broken one.
+        d = tempfile.mkdtemp()
+        art = os.path.join(ROOT, "art")
+        for fn in sorted(os.listdir(os.path.join(art, "parts"))):
+            if not fn.startswith("room_"):
+                continue
+            with self.subTest(room=fn):
+                values = dict(tables.PALETTE)
+                text = render.fill('<svg xmlns="http://www.w3.org/2000/svg" width="768" height="1024">'
+                                   '<!--part %s--></svg>' % fn[:-4], values, art)
+                path = os.path.join(d, fn)
+                with open(path, "w") as f:
+                    f.write(text)
+                p = subprocess.run([ARGS.rsvg, "-o", path + ".png", path], capture_output=True, text=True)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual(render.png_size(path + ".png"), (768, 1024))
+
     def test_a_picture_whose_drawing_is_gone_is_removed_and_other_files_stay(self):
         d = self.make({"m/x.txt": "a.png 4x4\nb.png 4x4\n", "art/a.svg": FLAT, "art/b.svg": FLAT})
         out = os.path.join(d, "out")
@@ -216,7 +234,7 @@ class Generator(unittest.TestCase):
         with open(os.path.join(out, "real.png"), "wb") as f:
             f.write(b"not ours")
         args = ["--manifests", os.path.join(d, "m"), "--art", os.path.join(d, "art"), "--out", out,
-                "--svg", os.path.join(d, "svg")]
+                "--svg", os.path.join(d, "svg"), "--rsvg", ARGS.rsvg]
         self.assertEqual(render.main(args), 0)
         self.assertEqual(render.png_size(os.path.join(out, "b.png")), (4, 4))
         os.remove(os.path.join(d, "art", "b.svg"))
@@ -242,6 +260,7 @@ def main():
     ap.add_argument("--runner", required=True)
     ap.add_argument("--art-out", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--rsvg", default="rsvg-convert")
     ARGS, rest = ap.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

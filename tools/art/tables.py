@@ -227,7 +227,7 @@ def bath_families():
         out[eyes] = girl_layer("eyes.svg", BATH, girl, BATH_AT["eyes"], 612)
     # One pair of brows and one mouth serve all four girls in the bath.
     template, v = girl_layer("brows.svg", BATH, 1, BATH_AT["brows"], 612)
-    v["brow_colour"] = "#6a4533"
+    v["brow_colour"] = "#7a5a45"  # a soft brown that suits dark and fair hair alike
     out["bath_eyebrow_ipad.png"] = (template, v)
     out["bath_lips_ipad.png"] = girl_layer("lips.svg", BATH, 1, BATH_AT["lips"], 612)
     v = dict(BATH)
