@@ -128,13 +128,21 @@ def hair(n, colour):
     if style == "bun":
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5"/>' % g.bun(F)
     # The back hair stays out of the face: the widest of the four faces is cut out of it.
-    piece = ('<mask id="face" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
-             '<rect width="768" height="1024" fill="#fff"/><path d="%s" fill="#000"/></mask>' % g.head(F, "round") +
-             extra +
-             '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" mask="url(#face)"/>' % back +
-             '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" stroke-linejoin="round"/>' % front +
-             '<path d="%s" fill="none" stroke="${tone_light}" stroke-width="5" stroke-linecap="round" opacity="0.6"/>'
-             % g.shine(F))
+    mask = ('<mask id="face" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
+            '<rect width="768" height="1024" fill="#fff"/><path d="%s" fill="#000"/></mask>' % g.head(F, "round"))
+    if style == "curly":
+        # curls read as one mass: all their outlines first, then all their fills over them
+        piece = (mask + '<g mask="url(#face)"><path d="%s" fill="none" stroke="${outline}" stroke-width="5"/>'
+                 '<path d="%s" fill="url(#cloth)"/></g>' % (back, back) +
+                 '<path d="%s" fill="none" stroke="${outline}" stroke-width="5"/><path d="%s" fill="url(#cloth)"/>'
+                 % (front, front))
+    else:
+        piece = (mask + extra +
+                 '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" mask="url(#face)"/>' % back +
+                 '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" stroke-linejoin="round"/>'
+                 % front)
+    piece += ('<path d="%s" fill="none" stroke="${tone_light}" stroke-width="5" stroke-linecap="round" opacity="0.6"/>'
+              % g.shine(F))
     return piece, (CX - 100, 20, 200, 290)
 
 

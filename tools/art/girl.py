@@ -218,8 +218,8 @@ def hair_back(F, style, bottom):
     cx, t, c, u, H = _hair_box(F)
     if style == "curly":
         return curls_ring(F, bottom)
-    if style in ("bob", "bun", "pixie"):
-        bottom = {"bob": c + 0.02 * H, "bun": t + 0.55 * H, "pixie": t + 0.5 * H}[style]
+    if style in ("bob", "bun", "pixie", "ponytail"):
+        bottom = {"bob": c + 0.02 * H, "bun": t + 0.55 * H, "pixie": t + 0.5 * H, "ponytail": t + 0.6 * H}[style]
     wide = {"wavy": 1.32, "long": 1.22, "bangs": 1.2, "bob": 1.24, "ponytail": 1.1, "bun": 1.08, "pixie": 1.1}[style]
     half = [
         ("M", [(cx, t - 0.1 * H)]),
