@@ -15,14 +15,14 @@
 namespace parlor {
 
 std::vector<std::string> applyAssets(std::vector<std::string> dirs) {
-    if (dirs.empty()) {
-        dirs.push_back(VELVET_SOURCE_DIR "/assets");
-        // The pictures the build drew, after the real ones; absent when the build had no rasteriser.
-        std::error_code ec;
-        if (std::filesystem::is_directory(VELVET_ART_DIR, ec)) dirs.push_back(VELVET_ART_DIR);
-    }
-    ve::TextureCache::instance().setSearchPaths(dirs);
+    const bool byDefault = dirs.empty();
+    if (byDefault) dirs.push_back(VELVET_SOURCE_DIR "/assets");
     for (const auto& d : dirs) ve::StandInManifest::instance().loadDirectory(d + "/standins");
+    // By default the pictures the build drew come after assets/, so a real picture there wins;
+    // absent when the build had no rasteriser. Their copy of the manifests is not read.
+    std::error_code ec;
+    if (byDefault && std::filesystem::is_directory(VELVET_ART_DIR, ec)) dirs.push_back(VELVET_ART_DIR);
+    ve::TextureCache::instance().setSearchPaths(dirs);
     return dirs;
 }
 

@@ -25,14 +25,15 @@ void applyAssets(const std::vector<std::string>& dirs) {
 #ifdef VELVET_SOURCE_DIR
     if (use.empty()) use.push_back(VELVET_SOURCE_DIR "/assets");
 #endif
+    for (const auto& d : use) ve::StandInManifest::instance().loadDirectory(d + "/standins");
 #ifdef VELVET_ART_DIR
-    // The pictures the build drew come after the given folders, so a real picture always wins;
-    // without them (no rasteriser at build time) the stand-ins show.
+    // By default the pictures the build drew are searched after assets/, so a real picture there
+    // always wins; without them (no rasteriser at build time) the stand-ins show. Their folder's
+    // copy of the manifests is not read: the source's own manifests are the current ones.
     std::error_code ec;
     if (dirs.empty() && fs::is_directory(VELVET_ART_DIR, ec)) use.push_back(VELVET_ART_DIR);
 #endif
     ve::TextureCache::instance().setSearchPaths(use);
-    for (const auto& d : use) ve::StandInManifest::instance().loadDirectory(d + "/standins");
 }
 
 Player::Player(RunConfig cfg) : cfg_(std::move(cfg)) {}
