@@ -1,6 +1,7 @@
 #include "setup.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/http.h"
 #include "engine/standins.h"

@@ -5,7 +5,7 @@
 //               [--analytics-endpoint URL] [--tracking-id ID] [--ad-unit ID] [--log] [SCRIPT|-]
 //   velvet-play --monkey SEED [--events N] [--pct-touch P --pct-motion P --pct-back P --pct-nav P]
 //               [--record FILE] [--dump FILE|-]
-//   velvet-play --export-standins DIR
+//   velvet-play --export-standins DIR      (the stand-ins as PNG, and an index.html showing them)
 //
 // Exit codes: 0 done; 1 the run failed or could not start (the script is not a readable file, a
 // dump or record file cannot be written, a broken invariant); 2 a bad command line or a bad
@@ -26,6 +26,7 @@
 
 #include "assets.h"
 #include "game/shell/entries.h"
+#include "contact_sheet.h"
 #include "game/shell/settings.h"
 #include "graphics.h"
 #include "monkey.h"
@@ -52,7 +53,8 @@ const char kUsage[] =
     "  --tracking-id ID           analytics tracking id (or VELVET_TRACKING_ID)\n"
     "  --ad-unit ID               advertisement unit id (or VELVET_AD_UNIT)\n"
     "  --log                      also print the game's log lines on standard error\n"
-    "  --export-standins DIR      write every stand-in picture as PNG into DIR\n"
+    "  --export-standins DIR      write every stand-in picture as PNG into DIR, and index.html showing\n"
+    "                             them all with their names and sizes\n"
     "  --monkey SEED              play SEED's stream of random events instead of a script\n"
     "  --events N                 number of monkey events (default 500)\n"
     "  --pct-touch/--pct-motion/--pct-back/--pct-nav P   the monkey's event mix in percent\n"
@@ -325,7 +327,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "velvet-play: cannot export the stand-ins: %s\n", why.c_str());
             return 1;
         }
-        std::fprintf(stderr, "velvet-play: wrote %d stand-in pictures to %s\n", written, o.exportDir.c_str());
+        if (!play::writeContactSheet(o.exportDir, why)) {
+            std::fprintf(stderr, "velvet-play: cannot write the contact sheet: %s\n", why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "velvet-play: wrote %d stand-in pictures and index.html to %s\n", written,
+                     o.exportDir.c_str());
         if (!o.haveScript && !o.monkey) return 0;
     }
 

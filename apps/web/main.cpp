@@ -144,7 +144,9 @@ int main() {
         velvet::web::pageFailed(why);
         return 1;
     }
-    ve::TextureCache::instance().setSearchPaths({kAssets});
+    // The drawn pictures (packaged when the build had them) come after the assets, so a real
+    // picture there wins; the manifests are the assets' own.
+    ve::TextureCache::instance().setSearchPaths({kAssets, "/drawn"});
     ve::StandInManifest::instance().loadDirectory(std::string(kAssets) + "/standins");
     ve::gles2::installImageProvider();
     ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets}));

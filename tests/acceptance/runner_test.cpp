@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sstream>
 
+#include "contact_sheet.h"
+#include "engine/standins.h"
+#include "engine/texture.h"
 #include "json.h"
 #include "script.h"
 
@@ -154,11 +159,46 @@ TEST(CommandLine, UnusableScriptsAndOutputsStopTheRunBeforeItStarts) {
         RunResult r = runPlay(c.args);
         EXPECT_EQ(r.exit, 1) << c.args << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
-        if (!c.mustNotExist.empty()) EXPECT_FALSE(fs::exists(c.mustNotExist)) << c.args;
+        if (!c.mustNotExist.empty()) {
+            EXPECT_FALSE(fs::exists(c.mustNotExist)) << c.args;
+        }
     }
     RunResult fine = runPlay("--dump '" + d + "/final.json' " + ok);
     EXPECT_EQ(fine.exit, 0) << fine.err;
     EXPECT_TRUE(fs::exists(dir / "final.json"));
+}
+
+TEST(ContactSheet, ShowsEveryPictureWithItsNameAndSizeAndLinksThatFindTheFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("velvet_sheet_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "art");
+    std::ofstream(dir / "art" / "sheet_drawn.png") << "x";  // only its existence matters here
+    ve::TextureCache::instance().setSearchPaths({(dir / "art").string()});
+    ve::StandInManifest::instance().parse(
+        "\"sheet_wave (%d).png\" 64x26 range=1..2\n"
+        "sheet_<b>&.png 5x7\n"
+        "sheet_drawn.png 8x9\n"
+        "../sheet_escape.png 8x8\n",
+        "sheet");
+    std::string why;
+    ASSERT_TRUE(play::writeContactSheet(dir.string(), why)) << why;
+    std::stringstream page;
+    page << std::ifstream(dir / "index.html").rdbuf();
+    const std::string html = page.str();
+    for (const char* part : {"<b>sheet_wave (2).png</b><br>64 x 26", "src=\"sheet_wave%20%282%29.png\"",
+                             "<b>sheet_&lt;b&gt;&amp;.png</b><br>5 x 7", "<b>sheet_drawn.png</b><br>8 x 9",
+                             "in use: "})
+        EXPECT_NE(html.find(part), std::string::npos) << part;
+    EXPECT_EQ(html.find("sheet_<b>"), std::string::npos);
+    EXPECT_EQ(html.find("sheet_escape"), std::string::npos);
+    // Only the picture found on the search path is marked as in use.
+    EXPECT_EQ(html.find("in use: "), html.rfind("in use: "));
+    ve::TextureCache::instance().setSearchPaths({});
+    // A folder that cannot take the page is an error, not a crash.
+    EXPECT_FALSE(play::writeContactSheet((dir / "missing" / "deeper").string(), why));
+    EXPECT_NE(why.find("index.html"), std::string::npos) << why;
+    fs::remove_all(dir);
 }
 
 }  // namespace

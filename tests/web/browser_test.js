@@ -210,25 +210,38 @@ async function play(browser, server, colours, views) {
 
   await frames(3);
   const title = await screenshot('title.png');
-  const fieldColour = async (img, field, dx) => {
+  const fieldPoint = async (field, dx) => {
     const b = await page.evaluate(f => velvet.field(f), field);
-    return colourAt(img, b.x + b.width / 2 + dx * b.width, b.y + b.height / 2);
+    return [b.x + b.width / 2 + dx * b.width, b.y + b.height / 2];
   };
-  const wallColour = await colourAt(title, 60, 960);
-  check(near(wallColour, colours['mainscreen_BG.png'], 6), "the canvas shows the title's background colour",
-        `${wallColour} vs ${colours['mainscreen_BG.png']}`);
-  const nameColour = await fieldColour(title, 'titleSprite', -0.35);
-  check(near(nameColour, colours['NAME.png'], 6), "the canvas shows the title's name plate", `${nameColour}`);
-  const playColour = await fieldColour(title, 'playItem', -0.35);
-  check(near(playColour, colours['PLAY.png'], 6), "the canvas shows the title's play button", `${playColour}`);
+  // What the title should show at a design point: the native renderer's picture where there is
+  // one (it draws the same pictures, drawn art included), else the stand-in's manifest colour.
   const reference = referenceTitle(args.reference, box.pw, box.ph);
+  const expectedAt = async (x, y, standIn) => {
+    if (!reference) return colours[standIn];
+    const p = await designToPage(x, y);
+    return reference.pixel(Math.round(p.x - box.left), Math.round(p.y - box.top));
+  };
+  const titlePoints = { wall: [60, 960], name: await fieldPoint('titleSprite', -0.35), play: await fieldPoint('playItem', -0.35) };
+  const titleExpected = {
+    wall: await expectedAt(...titlePoints.wall, 'mainscreen_BG.png'),
+    name: await expectedAt(...titlePoints.name, 'NAME.png'),
+    play: await expectedAt(...titlePoints.play, 'PLAY.png'),
+  };
+  const wallColour = await colourAt(title, ...titlePoints.wall);
+  check(near(wallColour, titleExpected.wall, 6), "the canvas shows the title's background colour",
+        `${wallColour} vs ${titleExpected.wall}`);
+  const nameColour = await colourAt(title, ...titlePoints.name);
+  check(near(nameColour, titleExpected.name, 6), "the canvas shows the title's name plate", `${nameColour} vs ${titleExpected.name}`);
+  const playColour = await colourAt(title, ...titlePoints.play);
+  check(near(playColour, titleExpected.play, 6), "the canvas shows the title's play button", `${playColour} vs ${titleExpected.play}`);
   if (reference) {
     const d = difference(title, box.left, box.top, reference);
     check(d.mean < 0.5 && d.offShare < 0.001, "the canvas shows the title as the native renderer draws it, labels and all",
           `mean difference ${d.mean.toFixed(3)}, ${(d.offShare * 100).toFixed(3)}% of pixels off by more than 8`);
   }
   const barColour = title.pixel(40, 400);
-  check(!near(barColour, colours['mainscreen_BG.png'], 20), 'the bars beside the game are the page, not the game', `${barColour}`);
+  check(!near(barColour, titleExpected.wall, 20), 'the bars beside the game are the page, not the game', `${barColour}`);
 
   // ---- play (mouse), after the window changed shape ------------------------------------------
   await page.setViewportSize({ width: 600, height: 1000 });
@@ -334,8 +347,8 @@ async function play(browser, server, colours, views) {
   check(restored, 'and takes the restored one');
   await frames(5);
   const again = await screenshot('title_after_context_loss.png');
-  const wallAgain = await colourAt(again, 60, 960), playAgain = await fieldColour(again, 'playItem', -0.35);
-  check(near(wallAgain, colours['mainscreen_BG.png'], 6) && near(playAgain, colours['PLAY.png'], 6),
+  const wallAgain = await colourAt(again, ...titlePoints.wall), playAgain = await colourAt(again, ...titlePoints.play);
+  check(near(wallAgain, titleExpected.wall, 6) && near(playAgain, titleExpected.play, 6),
         'the title is drawn again after the context came back', `${wallAgain} / ${playAgain}`);
   await click('playItem');
   check(await sceneIs('girl1_selection'), 'and still takes clicks');

@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Checks the drawn pictures the build rendered, and the generator that makes them."""
+import argparse
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zlib
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
+
+import render  # noqa: E402
+import tables  # noqa: E402
+
+MANIFESTS = os.path.join(ROOT, "assets", "standins")
+# The scenes whose every picture must be drawn.
+FINISHED = ["screens", "shell", "bath", "dressup"]
+ARGS = None
+FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
+
+
+def read_png(path):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour, _c, _f, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, colour, interlace) == (8, 6, 0), "%s: not 8-bit RGBA" % path
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * 4
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        ft = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if ft == 1:
+                line[i] = (line[i] + a) & 255
+            elif ft == 2:
+                line[i] = (line[i] + b) & 255
+            elif ft == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ft == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+
+
+class Placed:
+    """A picture standing centred at a scene point (origin bottom left, y up)."""
+
+    def __init__(self, path, x, y):
+        self.w, self.h, self.rows = read_png(path)
+        self.left = x - self.w / 2.0
+        self.top = 1024 - y - self.h / 2.0  # in screen rows, y down
+
+    def alpha_at(self, sx, sy):
+        px, py = int(sx - self.left), int(sy - self.top)
+        if 0 <= px < self.w and 0 <= py < self.h:
+            return self.rows[py][px * 4 + 3]
+        return 0
+
+    def opaque_points(self, step=2, threshold=200):
+        for py in range(0, self.h, step):
+            row = self.rows[py]
+            for px in range(0, self.w, step):
+                if row[px * 4 + 3] >= threshold:
+                    yield self.left + px + 0.5, self.top + py + 0.5
+
+
+def run_runner(script, work):
+    os.makedirs(work, exist_ok=True)
+    path = os.path.join(work, "script.play")
+    with open(path, "w") as f:
+        f.write(script)
+    p = subprocess.run([ARGS.runner, "--dump", "-", path], capture_output=True, text=True, timeout=120)
+    if p.returncode != 0:
+        raise AssertionError("velvet-play failed: %s" % p.stderr)
+    return json.loads(p.stdout)
+
+
+class DrawnPictures(unittest.TestCase):
+    def test_every_picture_of_the_finished_scenes_is_drawn_at_its_manifest_size(self):
+        manifests = render.read_manifests(MANIFESTS)
+        problems = []
+        for stem in FINISHED:
+            for name, (w, h, _r) in manifests[stem].items():
+                path = os.path.join(ARGS.art_out, name)
+                if not os.path.isfile(path):
+                    problems.append("%s is not drawn" % name)
+                elif render.png_size(path) != (w, h):
+                    problems.append("%s is %s, not %dx%d" % (name, render.png_size(path), w, h))
+        self.assertEqual(problems, [])
+
+    def test_pictures_that_are_not_screen_layers_fill_their_frame(self):
+        # A drawing placed in the wrong box (a piece's stage view in an item box) renders as a
+        # speck in one corner; buttons, tools and items fill most of their picture.
+        manifests = render.read_manifests(MANIFESTS)
+        specks = []
+        for stem in FINISHED:
+            for name, (w, h, _r) in manifests[stem].items():
+                if (w, h) == (768, 1024) or w * h > 300000:
+                    continue
+                W, H, rows = read_png(os.path.join(ARGS.art_out, name))
+                xs, ys = [], []
+                for y in range(0, H, 2):
+                    row = rows[y]
+                    for x in range(0, W, 2):
+                        if row[x * 4 + 3] >= 128:
+                            xs.append(x)
+                            ys.append(y)
+                area = ((max(xs) - min(xs) + 2) * (max(ys) - min(ys) + 2)) / float(W * H) if xs else 0
+                if area < 0.25:
+                    specks.append("%s covers %.0f%%" % (name, area * 100))
+        self.assertEqual(specks, [])
+
+    def test_every_family_member_is_a_picture_the_game_names(self):
+        names = set()
+        for entries in render.read_manifests(MANIFESTS).values():
+            names.update(entries)
+        self.assertEqual(sorted(set(tables.families()) - names), [])
+
+    def test_the_runner_shows_drawn_pictures_in_every_finished_scene(self):
+        script = "tap @playItem\ntap @girlPicture\nwait 0.5\ntap @activityPicture\nwait 0.5\n" \
+                 "tap @tapHandle\nwait 1\nscene dressup_girl1\nwait 0.5\n"
+        dump = run_runner(script, os.path.join(ARGS.work, "runner"))
+        self.assertEqual(dump["scene"], "dressup_girl1")
+        stand_ins = [l for l in dump["log"] if l.startswith("texture:")]
+        self.assertEqual(stand_ins, [])
+
+
+class LayersLineUp(unittest.TestCase):
+    """Each face layer's opaque pixels fall on the girl's body picture where the scene stands
+    them; a layer drawn for the wrong spot would float beside her face."""
+
+    def layers_of(self, scene, girl, fields):
+        dump = run_runner("set girlid %d\nscene %s\nwait 0.2\n" % (girl, scene),
+                          os.path.join(ARGS.work, "%s%d" % (scene, girl)))
+        out = {}
+        for f in fields:
+            node = dump["fields"][f]
+            out[f] = Placed(os.path.join(ARGS.art_out, node["picture"]), node["x"], node["y"])
+        return out
+
+    def assert_on_body(self, body, layer, name, allowed=0.02):
+        points = list(layer.opaque_points())
+        self.assertTrue(points, "%s draws nothing" % name)
+        off = [p for p in points if body.alpha_at(*p) < 128]
+        self.assertLessEqual(len(off) / len(points), allowed,
+                             "%s: %d of %d opaque pixels fall off the girl (first %s)" % (name, len(off), len(points),
+                                                                                         off[:3]))
+
+    def test_bath_face_layers_sit_on_each_girls_face(self):
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("BathView", girl, ["girlBody", "girlEyes", "eyebrows", "lips"])
+                for f in ("girlEyes", "eyebrows", "lips"):
+                    self.assert_on_body(L["girlBody"], L[f], "bath girl %d %s" % (girl, f))
+
+    def test_dressup_face_layers_and_pieces_sit_on_each_girl(self):
+        fields = ["bodySprite", "eyesSprite", "eyebrowsSprite", "naturalLipsSprite", "dressSprite"]
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("dressup_girl1", girl, fields)
+                for f in fields[1:]:
+                    # a dress flares past the body; most of it still covers her
+                    self.assert_on_body(L["bodySprite"], L[f], "dress-up girl %d %s" % (girl, f),
+                                        0.45 if f == "dressSprite" else 0.02)
+
+
+class Generator(unittest.TestCase):
+    def make(self, files):
+        d = tempfile.mkdtemp()
+        for rel, text in files.items():
+            p = os.path.join(d, rel)
+            os.makedirs(os.path.dirname(p), exist_ok=True)
+            with open(p, "w") as f:
+                f.write(text)
+        return d
+
+    def test_parts_are_pulled_in_by_a_name_that_may_use_slots(self):
+        d = self.make({"parts/dot_red.svg": '<circle fill="${outline}"/>',
+                       "families/x.svg": '<svg width="${w}"><!--part dot_${tone}--></svg>'})
+        text = render.svg_for("x.png", (5, 6), d, {"x.png": ("x.svg", {"tone": "red"})})
+        self.assertEqual(text, '<svg width="5"><circle fill="%s"/></svg>' % tables.PALETTE["outline"])
+
+    def test_an_unfilled_slot_or_a_missing_part_is_an_error_naming_it(self):
+        d = self.make({"a.svg": "<svg>${nothing_here}</svg>", "b.svg": "<svg><!--part nowhere--></svg>"})
+        with self.assertRaisesRegex(render.ArtError, "nothing_here"):
+            render.svg_for("a.png", (1, 1), d, {})
+        with self.assertRaisesRegex(render.ArtError, "nowhere"):
+            render.svg_for("b.png", (1, 1), d, {})
+        self.assertIsNone(render.svg_for("c.png", (1, 1), d, {}))
+
+    def test_the_ready_rooms_fill_with_the_palette_alone_and_render(self):
+        # No picture uses them yet, so nothing else would notice a broken one.
+        d = tempfile.mkdtemp()
+        art = os.path.join(ROOT, "art")
+        for fn in sorted(os.listdir(os.path.join(art, "parts"))):
+            if not fn.startswith("room_"):
+                continue
+            with self.subTest(room=fn):
+                values = dict(tables.PALETTE)
+                text = render.fill('<svg xmlns="http://www.w3.org/2000/svg" width="768" height="1024">'
+                                   '<!--part %s--></svg>' % fn[:-4], values, art)
+                path = os.path.join(d, fn)
+                with open(path, "w") as f:
+                    f.write(text)
+                p = subprocess.run([ARGS.rsvg, "-o", path + ".png", path], capture_output=True, text=True)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                self.assertEqual(render.png_size(path + ".png"), (768, 1024))
+
+    def test_a_picture_whose_drawing_is_gone_is_removed_and_other_files_stay(self):
+        d = self.make({"m/x.txt": "a.png 4x4\nb.png 4x4\n", "art/a.svg": FLAT, "art/b.svg": FLAT})
+        out = os.path.join(d, "out")
+        os.makedirs(out)
+        with open(os.path.join(out, "real.png"), "wb") as f:
+            f.write(b"not ours")
+        args = ["--manifests", os.path.join(d, "m"), "--art", os.path.join(d, "art"), "--out", out,
+                "--svg", os.path.join(d, "svg"), "--rsvg", ARGS.rsvg]
+        self.assertEqual(render.main(args), 0)
+        self.assertEqual(render.png_size(os.path.join(out, "b.png")), (4, 4))
+        os.remove(os.path.join(d, "art", "b.svg"))
+        self.assertEqual(render.main(args), 0)
+        self.assertTrue(os.path.isfile(os.path.join(out, "a.png")))
+        self.assertFalse(os.path.exists(os.path.join(out, "b.png")))
+        self.assertTrue(os.path.isfile(os.path.join(out, "real.png")))
+
+    def test_manifest_ranges_expand_and_names_leaving_the_folder_are_refused(self):
+        d = self.make({"m/x.txt": '# c\n"w (%d).png" 4x2 range=1..3 shape=rect\nbad/../x.png 1x1\n'})
+        entries = render.read_manifest(os.path.join(d, "m", "x.txt"))
+        self.assertEqual(entries["w (3).png"][:2], (4, 2))
+        self.assertEqual(len(entries), 4)
+        out = os.path.join(d, "out")
+        rc = render.main(["--manifests", os.path.join(d, "m"), "--art", d, "--out", out])
+        self.assertEqual(rc, 1)
+        self.assertFalse(os.path.exists(os.path.join(d, "x.png")))
+
+
+def main():
+    global ARGS
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--runner", required=True)
+    ap.add_argument("--art-out", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--rsvg", default="rsvg-convert")
+    ARGS, rest = ap.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

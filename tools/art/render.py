@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Renders the game's drawn pictures.
+
+Every picture the stand-in manifests name (assets/standins/*.txt) that has a drawing gets rendered
+to PNG at exactly the manifest's size. A drawing is either a plain SVG file art/<stem>.svg, or a
+member of a family: one template under art/families/ filled in from the tables in tables.py (the
+girls, the numbered frames, the wardrobe pieces and their item boxes).
+
+Templates are ordinary SVG with ${name} slots (Python string.Template) and
+<!--part NAME--> lines that pull in art/parts/NAME.svg, filled with the same values.
+
+  render.py --manifests DIR --art DIR --out DIR [--svg DIR] [--jobs N] [--rsvg PROGRAM]
+  render.py --check --manifests DIR --out DIR [--require screens,bath,...]
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import shutil
+import string
+import struct
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import tables  # noqa: E402
+
+
+def expand(pattern, n):
+    return pattern.replace("%d", str(n), 1)
+
+
+def tokens(line):
+    """Splits on blanks, keeping "quoted text" together (the engine reads the lines the same way)."""
+    out, cur, quoted = [], "", False
+    for ch in line:
+        if ch == '"':
+            quoted = not quoted
+            continue
+        if not quoted and ch in " \t":
+            if cur:
+                out.append(cur)
+                cur = ""
+            continue
+        cur += ch
+    if cur:
+        out.append(cur)
+    return out
+
+
+def read_manifest(path, with_keys=False):
+    """Returns {name: (width, height, rect or None)} of one manifest file (with the entry's
+    key=value settings as a fourth member when asked)."""
+    entries = {}
+    with open(path, encoding="utf-8") as f:
+        for line_no, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            t = tokens(line)
+            m = re.fullmatch(r"(\d+)x(\d+)", t[1]) if len(t) > 1 else None
+            if not m:
+                raise ValueError("%s:%d: no WxH size" % (path, line_no))
+            w, h = int(m.group(1)), int(m.group(2))
+            keys = dict(x.split("=", 1) for x in t[2:] if "=" in x)
+            rect = tuple(int(v) for v in keys["rect"].split(",")) if "rect" in keys else None
+            names = [t[0]]
+            if "range" in keys:
+                lo, hi = (int(v) for v in keys["range"].split(".."))
+                names = [expand(t[0], n) for n in range(lo, hi + 1)]
+            for n in names:
+                entries[n] = (w, h, rect, keys) if with_keys else (w, h, rect)
+    return entries
+
+
+def read_manifests(folder):
+    """Returns {manifest stem: {name: (w, h, rect)}} for every *.txt in the folder."""
+    out = {}
+    for fn in sorted(os.listdir(folder)):
+        if fn.endswith(".txt"):
+            out[fn[:-4]] = read_manifest(os.path.join(folder, fn))
+    return out
+
+
+RENDERED_LIST = ".rendered"
+PART = re.compile(r"<!--part ([^>]+?)-->")
+
+
+class ArtError(Exception):
+    pass
+
+
+def fill(text, values, art_dir, depth=0):
+    """Pulls in the parts and fills the ${slots}; an unknown slot or part is an error."""
+    if depth > 8:
+        raise ArtError("parts nest too deep")
+
+    def part(m):
+        name = string.Template(m.group(1).strip()).substitute(values)
+        path = os.path.join(art_dir, "parts", name + ".svg")
+        if not os.path.isfile(path):
+            raise ArtError("no part %s" % name)
+        with open(path, encoding="utf-8") as f:
+            return fill(f.read(), values, art_dir, depth + 1)
+
+    text = PART.sub(part, text)
+    # Filled values may carry slots of their own (a drawn eye names the outline colour), so fill
+    # until nothing is left.
+    for _ in range(4):
+        if "${" not in text:
+            return text
+        try:
+            text = string.Template(text).substitute(values)
+        except (KeyError, ValueError) as e:
+            raise ArtError("unfilled slot %s" % e)
+    raise ArtError("slots fill each other without end")
+
+
+def svg_for(name, size, art_dir, families):
+    """The finished SVG text of one picture, or None when nothing is drawn for it yet."""
+    w, h = size
+    values = dict(tables.PALETTE)
+    # gid prefixes the ids of a girl's gradients, so one picture can hold several girls
+    values.update(w=w, h=h, vb="0 0 %d %d" % (w, h), gid="")
+    if name in families:
+        template, extra = families[name]
+        path = os.path.join(art_dir, "families", template)
+        # values that are costly to make (pictures inside pictures) come as a function
+        values.update(extra() if callable(extra) else extra)
+    else:
+        stem = name[:-4] if name.endswith(".png") else name
+        path = os.path.join(art_dir, stem + ".svg")
+        if not os.path.isfile(path):
+            return None
+    with open(path, encoding="utf-8") as f:
+        return fill(f.read(), values, art_dir)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", head[16:24])
+
+
+def safe_file_name(name):
+    # Names come from the manifest; none may leave the output folder.
+    return name and "/" not in name and "\\" not in name and name not in (".", "..")
+
+
+def render(args):
+    manifests = read_manifests(args.manifests)
+    families = tables.families()
+    os.makedirs(args.out, exist_ok=True)
+    svg_dir = args.svg or os.path.join(args.out, "..", "art-svg")
+    os.makedirs(svg_dir, exist_ok=True)
+    jobs, missing = [], []
+    for stem, entries in manifests.items():
+        for name, (w, h, _rect) in sorted(entries.items()):
+            if not safe_file_name(name):
+                raise ArtError("%s: the name %r leaves the output folder" % (stem, name))
+            try:
+                text = svg_for(name, (w, h), args.art, families)
+            except ArtError as e:
+                raise ArtError("%s: %s" % (name, e))
+            if text is None:
+                missing.append(name)
+                continue
+            svg_path = os.path.join(svg_dir, name[:-4] + ".svg")
+            with open(svg_path, "w", encoding="utf-8") as f:
+                f.write(text)
+            jobs.append((svg_path, os.path.join(args.out, name), w, h))
+
+    def run(job):
+        svg_path, png_path, w, h = job
+        p = subprocess.run([args.rsvg, "-w", str(w), "-h", str(h), "-f", "png", "-o", png_path, svg_path],
+                           capture_output=True, text=True)
+        if p.returncode != 0:
+            return "%s: %s" % (os.path.basename(png_path), p.stderr.strip())
+        if png_size(png_path) != (w, h):
+            return "%s: rendered at %s, not %dx%d" % (os.path.basename(png_path), png_size(png_path), w, h)
+        return None
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        errors = [e for e in pool.map(run, jobs) if e]
+    if errors:
+        raise ArtError("rendering failed:\n  " + "\n  ".join(errors))
+    # A picture whose drawing is gone must not linger, or the game would keep showing it instead
+    # of its stand-in. Only what an earlier run rendered is removed.
+    listing = os.path.join(args.out, RENDERED_LIST)
+    now = sorted(os.path.basename(j[1]) for j in jobs)
+    if os.path.isfile(listing):
+        with open(listing, encoding="utf-8") as f:
+            before = [line.rstrip("\n") for line in f if line.strip()]
+        for name in set(before) - set(now):
+            if safe_file_name(name) and os.path.isfile(os.path.join(args.out, name)):
+                os.remove(os.path.join(args.out, name))
+    with open(listing, "w", encoding="utf-8") as f:
+        f.write("".join(n + "\n" for n in now))
+    # The rendered folder is a whole assets folder: pictures not drawn yet keep their stand-ins.
+    standins = os.path.join(args.out, "standins")
+    os.makedirs(standins, exist_ok=True)
+    for fn in os.listdir(args.manifests):
+        if fn.endswith(".txt"):
+            shutil.copyfile(os.path.join(args.manifests, fn), os.path.join(standins, fn))
+    print("art: rendered %d pictures into %s; %d still stand-ins" % (len(jobs), args.out, len(missing)))
+    if args.verbose and missing:
+        print("  not drawn yet: " + ", ".join(missing))
+    return 0
+
+
+def check(args):
+    """Every picture of the required manifests is rendered at its manifest size."""
+    manifests = read_manifests(args.manifests)
+    required = [r for r in args.require.split(",") if r] if args.require else list(manifests)
+    problems = []
+    for stem in required:
+        if stem not in manifests:
+            problems.append("no manifest %s.txt" % stem)
+            continue
+        for name, (w, h, _rect) in sorted(manifests[stem].items()):
+            path = os.path.join(args.out, name)
+            if not os.path.isfile(path):
+                problems.append("%s: %s has no drawn picture" % (stem, name))
+            elif png_size(path) != (w, h):
+                problems.append("%s: %s is %s, the manifest says %dx%d" % (stem, name, png_size(path), w, h))
+    for p in problems:
+        print(p)
+    if not problems:
+        print("art: every picture of %s is drawn at its manifest size" % ", ".join(required))
+    return 1 if problems else 0
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--manifests", required=True)
+    ap.add_argument("--art")
+    ap.add_argument("--out", required=True)
+    ap.add_argument("--svg")
+    ap.add_argument("--jobs", type=int, default=4)
+    ap.add_argument("--rsvg", default="rsvg-convert")
+    ap.add_argument("--check", action="store_true")
+    ap.add_argument("--require", default="")
+    ap.add_argument("--verbose", action="store_true")
+    args = ap.parse_args(argv)
+    import standins
+    standins.MANIFESTS = args.manifests
+    if args.art:
+        tables.ART = args.art
+    try:
+        if args.check:
+            return check(args)
+        if not args.art:
+            ap.error("--art is needed to render")
+        return render(args)
+    except (ArtError, ValueError, OSError) as e:
+        print("art: %s" % e, file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
