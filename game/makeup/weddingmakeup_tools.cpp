@@ -27,6 +27,7 @@ void show(std::initializer_list<ve::Node*> nodes, bool visible) {
 
 void weddingmakeup::change_lipstick(ve::Ref* item) {
     const int t = tagOf(item);
+    returnEarlierPick(10);
     lipstickLayer->setOpacity(0);
     lipsBase->setVisible(true);
     activeTool = 10;
@@ -46,6 +47,7 @@ void weddingmakeup::change_eyebrows(ve::Ref* item) {
     // The pencil only answers once a drag has gone above the shelf.
     if (lastDragPoint.y < 50) return;
     const int t = tagOf(item);
+    returnEarlierPick(30);
     browLayer->setOpacity(0);
     lipstickChoice = 0;
     activeTool = 30;
@@ -68,6 +70,7 @@ void weddingmakeup::change_eyeshadow(ve::Ref* item) {
         eyeshadow_id = 0;
         return;
     }
+    returnEarlierPick(40);
     shadowLayer->setOpacity(0);
     shadowLayer2->setOpacity(0);
     activeTool = 40;
@@ -93,6 +96,7 @@ void weddingmakeup::change_eyeliner(ve::Ref* item) {
         linerLayer->setVisible(false);
         return;
     }
+    returnEarlierPick(50);
     linerLayer->setOpacity(0);
     const ve::Vec2 middle = itemRows[LinerMiddleRow]->getPosition();
     itemRows[LinerBottomRow]->setPosition(middle);
@@ -119,6 +123,7 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
     }
     // The brush only answers once a drag has gone above the shelf.
     if (lastDragPoint.y < 80) return;
+    returnEarlierPick(60);
     blushLayer->setOpacity(0);
     activeTool = 60;
     blushChoice = t;
@@ -135,6 +140,7 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
 
 void weddingmakeup::change_eyelashes(ve::Ref* item) {
     const int t = tagOf(item);
+    returnEarlierPick(70);
     activeTool = 70;
     lashChoice = t;
     hideItem(LashBrushRow, t, false);
@@ -194,6 +200,20 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
 }
 
 // ---- putting back -----------------------------------------------------------------------------
+
+void weddingmakeup::returnEarlierPick(int code) {
+    // Picking again before the tool was used swaps the item in hand: the one taken first goes back
+    // into its rows, or it would stay hidden (put back only shows the last pick in some rows).
+    if (activeTool != code) return;
+    const ToolInfo* tool = toolOf(code);
+    for (int r : tool->putBackRows) {
+        if (r < 0) break;
+        if (ve::ImageItem* earlier = itemOf(r, this->*tool->choice)) {
+            earlier->setVisible(true);
+            earlier->setEnabled(true);
+        }
+    }
+}
 
 void weddingmakeup::parkTool(int code) {
     // The tool waits out of sight again, so the next pick does not show it where it was dropped.
