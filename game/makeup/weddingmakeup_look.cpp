@@ -7,16 +7,6 @@
 
 using namespace makeup;
 
-namespace {
-int tagOf(ve::Ref* item) {
-    auto* n = dynamic_cast<ve::Node*>(item);
-    return n ? n->getTag() : -1;
-}
-void tint(ve::Node* n, const ve::Rgb* c) {
-    if (n && c) n->setColor(*c);
-}
-}  // namespace
-
 void weddingmakeup::change_eyes(ve::Ref* item) {
     const int t = tagOf(item);
     kit::swapPicture(irisSprite, kIrisChosen);
@@ -80,16 +70,14 @@ void weddingmakeup::dressup_check() {
     }
     if (eyebro_id != 0) {
         browLayer->setVisible(true);
-        if (eyebro_id == kBrowOddItem) browLayer->setColor(kBrowOddLayer);
-        else tint(browLayer, kit::eyebrowPalette.entry(eyebro_id));
+        tint(browLayer, browLayerColour(eyebro_id));
     }
     if (eyeshadow_id != 0) {
         shadowLayer->setVisible(true);
         shadowLayer2->setVisible(true);
         if (const ve::Rgb* c = kit::eyeshadowPalette.entry(eyeshadow_id)) {
             shadowLayer->setColor(*c);
-            const int darker = eyeshadow_id == kShadowUnshiftedItem ? c->b : c->b - kShadowSecondShift;
-            shadowLayer2->setColor({c->r, c->g, uint8_t(darker < 0 ? 0 : darker)});
+            shadowLayer2->setColor(shadowSecondColour(*c, eyeshadow_id));
         }
     }
     if (eyelesh_id != 0) {

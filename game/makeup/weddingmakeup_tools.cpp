@@ -12,13 +12,6 @@
 using namespace makeup;
 
 namespace {
-int tagOf(ve::Ref* item) {
-    auto* n = dynamic_cast<ve::Node*>(item);
-    return n ? n->getTag() : -1;
-}
-void tint(ve::Node* n, const ve::Rgb* c) {
-    if (n && c) n->setColor(*c);
-}
 void show(std::initializer_list<ve::Node*> nodes, bool visible) {
     for (ve::Node* n : nodes)
         if (n) n->setVisible(visible);
@@ -56,10 +49,8 @@ void weddingmakeup::change_eyebrows(ve::Ref* item) {
     hideItem(BrowBottomRow, t, false);
     show({browLayer, browPencilTip, browPencilBody}, true);
     eyebro_id = t;
-    const ve::Rgb* c = kit::eyebrowPalette.entry(t);
-    tint(browPencilTip, c);
-    if (t == kBrowOddItem) browLayer->setColor(kBrowOddLayer);
-    else tint(browLayer, c);
+    tint(browPencilTip, kit::eyebrowPalette.entry(t));
+    tint(browLayer, browLayerColour(t));
     picking.pick();
 }
 
@@ -81,8 +72,7 @@ void weddingmakeup::change_eyeshadow(ve::Ref* item) {
     if (const ve::Rgb* c = kit::eyeshadowPalette.entry(t)) {
         shadowBrushTip->setColor(*c);
         shadowLayer->setColor(*c);
-        const int darker = t == kShadowUnshiftedItem ? c->b : c->b - kShadowSecondShift;
-        shadowLayer2->setColor({c->r, c->g, uint8_t(darker < 0 ? 0 : darker)});
+        shadowLayer2->setColor(shadowSecondColour(*c, t));
     }
     eyeshadow_id = t;
     picking.pick();
