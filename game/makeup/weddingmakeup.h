@@ -154,6 +154,8 @@ private:
     // Tools (weddingmakeup_tools.cpp).
     void moveTool(ve::Vec2 p);
     void putToolBack();
+    // A pick while the same tool is still in hand: the item picked before goes back into its rows.
+    void returnEarlierPick(int code);
     void parkTool(int code);
 
     // Items of a row.

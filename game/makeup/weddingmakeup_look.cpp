@@ -7,16 +7,6 @@
 
 using namespace makeup;
 
-namespace {
-int tagOf(ve::Ref* item) {
-    auto* n = dynamic_cast<ve::Node*>(item);
-    return n ? n->getTag() : -1;
-}
-void tint(ve::Node* n, const ve::Rgb* c) {
-    if (n && c) n->setColor(*c);
-}
-}  // namespace
-
 void weddingmakeup::change_eyes(ve::Ref* item) {
     const int t = tagOf(item);
     kit::swapPicture(irisSprite, kIrisChosen);
@@ -25,29 +15,25 @@ void weddingmakeup::change_eyes(ve::Ref* item) {
     if (temp == 1) tint(irisSprite, kit::eyePalette.entry(t));
 }
 
+namespace {
+// Puts on the jewellery of item t (its full-screen picture); item 0 takes it off.
+void wear(ve::Sprite* s, const char* pattern, int t) {
+    s->setVisible(t != 0);
+    if (t != 0) kit::swapPicture(s, kit::numbered(pattern, t));
+}
+}  // namespace
+
 void weddingmakeup::change_earring(ve::Ref* item) {
     if (temp != 1) return;
     const int t = tagOf(item);
-    if (t == 0) {
-        earringSprite->setVisible(false);
-        earring_id = 0;
-        return;
-    }
-    earringSprite->setVisible(true);
-    kit::swapPicture(earringSprite, kit::numbered(kEarringPicture, t));
+    wear(earringSprite, kEarringPicture, t);
     earring_id = t;
 }
 
 void weddingmakeup::change_nackless(ve::Ref* item) {
     if (temp != 1) return;
     const int t = tagOf(item);
-    if (t == 0) {
-        nackless_id = 0;
-        necklaceSprite->setVisible(false);
-        return;
-    }
-    necklaceSprite->setVisible(true);
-    kit::swapPicture(necklaceSprite, kit::numbered(kNecklacePicture, t));
+    wear(necklaceSprite, kNecklacePicture, t);
     nackless_id = t;
 }
 
@@ -80,16 +66,14 @@ void weddingmakeup::dressup_check() {
     }
     if (eyebro_id != 0) {
         browLayer->setVisible(true);
-        if (eyebro_id == kBrowOddItem) browLayer->setColor(kBrowOddLayer);
-        else tint(browLayer, kit::eyebrowPalette.entry(eyebro_id));
+        tint(browLayer, browLayerColour(eyebro_id));
     }
     if (eyeshadow_id != 0) {
         shadowLayer->setVisible(true);
         shadowLayer2->setVisible(true);
         if (const ve::Rgb* c = kit::eyeshadowPalette.entry(eyeshadow_id)) {
             shadowLayer->setColor(*c);
-            const int darker = eyeshadow_id == kShadowUnshiftedItem ? c->b : c->b - kShadowSecondShift;
-            shadowLayer2->setColor({c->r, c->g, uint8_t(darker < 0 ? 0 : darker)});
+            shadowLayer2->setColor(shadowSecondColour(*c, eyeshadow_id));
         }
     }
     if (eyelesh_id != 0) {
@@ -101,14 +85,8 @@ void weddingmakeup::dressup_check() {
             }
         }
     }
-    if (earring_id != 0) {
-        earringSprite->setVisible(true);
-        kit::swapPicture(earringSprite, kit::numbered(kEarringPicture, earring_id));
-    }
-    if (nackless_id != 0) {
-        necklaceSprite->setVisible(true);
-        kit::swapPicture(necklaceSprite, kit::numbered(kNecklacePicture, nackless_id));
-    }
+    if (earring_id != 0) wear(earringSprite, kEarringPicture, earring_id);
+    if (nackless_id != 0) wear(necklaceSprite, kNecklacePicture, nackless_id);
     if (hair_id != 0) kit::swapPicture(hairSprite, kit::numbered(kHairPicture, hair_id));
     if (dress_id != 0) kit::swapPicture(dressSprite, kit::numbered(kDressPicture, dress_id));
 

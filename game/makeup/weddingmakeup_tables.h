@@ -118,4 +118,24 @@ constexpr int kShadowSecondShift = 30;
 constexpr int kBlushRestoredOdd = 3;
 constexpr ve::Rgb kBlushRestoredOddColour{255, 204, 184};
 
+// The eyebrow layer's colour for item t (a pick and the restore agree); null outside the palette.
+inline const ve::Rgb* browLayerColour(int t) {
+    return t == kBrowOddItem ? &kBrowOddLayer : kit::eyebrowPalette.entry(t);
+}
+// The second eyeshadow layer is the first one's colour with less blue, except for item 18.
+inline ve::Rgb shadowSecondColour(ve::Rgb c, int t) {
+    const int b = t == kShadowUnshiftedItem ? c.b : c.b - kShadowSecondShift;
+    return {c.r, c.g, uint8_t(b < 0 ? 0 : b)};
+}
+
+// The item number a row callback was called for (-1 for a sender that is not a node).
+inline int tagOf(ve::Ref* item) {
+    auto* n = dynamic_cast<ve::Node*>(item);
+    return n ? n->getTag() : -1;
+}
+// Tints with a palette entry; an entry outside the palette (null) leaves the colour as it was.
+inline void tint(ve::Node* n, const ve::Rgb* c) {
+    if (n && c) n->setColor(*c);
+}
+
 }  // namespace makeup

@@ -12,13 +12,6 @@
 using namespace makeup;
 
 namespace {
-int tagOf(ve::Ref* item) {
-    auto* n = dynamic_cast<ve::Node*>(item);
-    return n ? n->getTag() : -1;
-}
-void tint(ve::Node* n, const ve::Rgb* c) {
-    if (n && c) n->setColor(*c);
-}
 void show(std::initializer_list<ve::Node*> nodes, bool visible) {
     for (ve::Node* n : nodes)
         if (n) n->setVisible(visible);
@@ -27,6 +20,7 @@ void show(std::initializer_list<ve::Node*> nodes, bool visible) {
 
 void weddingmakeup::change_lipstick(ve::Ref* item) {
     const int t = tagOf(item);
+    returnEarlierPick(10);
     lipstickLayer->setOpacity(0);
     lipsBase->setVisible(true);
     activeTool = 10;
@@ -46,6 +40,7 @@ void weddingmakeup::change_eyebrows(ve::Ref* item) {
     // The pencil only answers once a drag has gone above the shelf.
     if (lastDragPoint.y < 50) return;
     const int t = tagOf(item);
+    returnEarlierPick(30);
     browLayer->setOpacity(0);
     lipstickChoice = 0;
     activeTool = 30;
@@ -54,10 +49,8 @@ void weddingmakeup::change_eyebrows(ve::Ref* item) {
     hideItem(BrowBottomRow, t, false);
     show({browLayer, browPencilTip, browPencilBody}, true);
     eyebro_id = t;
-    const ve::Rgb* c = kit::eyebrowPalette.entry(t);
-    tint(browPencilTip, c);
-    if (t == kBrowOddItem) browLayer->setColor(kBrowOddLayer);
-    else tint(browLayer, c);
+    tint(browPencilTip, kit::eyebrowPalette.entry(t));
+    tint(browLayer, browLayerColour(t));
     picking.pick();
 }
 
@@ -68,6 +61,7 @@ void weddingmakeup::change_eyeshadow(ve::Ref* item) {
         eyeshadow_id = 0;
         return;
     }
+    returnEarlierPick(40);
     shadowLayer->setOpacity(0);
     shadowLayer2->setOpacity(0);
     activeTool = 40;
@@ -78,8 +72,7 @@ void weddingmakeup::change_eyeshadow(ve::Ref* item) {
     if (const ve::Rgb* c = kit::eyeshadowPalette.entry(t)) {
         shadowBrushTip->setColor(*c);
         shadowLayer->setColor(*c);
-        const int darker = t == kShadowUnshiftedItem ? c->b : c->b - kShadowSecondShift;
-        shadowLayer2->setColor({c->r, c->g, uint8_t(darker < 0 ? 0 : darker)});
+        shadowLayer2->setColor(shadowSecondColour(*c, t));
     }
     eyeshadow_id = t;
     picking.pick();
@@ -93,6 +86,7 @@ void weddingmakeup::change_eyeliner(ve::Ref* item) {
         linerLayer->setVisible(false);
         return;
     }
+    returnEarlierPick(50);
     linerLayer->setOpacity(0);
     const ve::Vec2 middle = itemRows[LinerMiddleRow]->getPosition();
     itemRows[LinerBottomRow]->setPosition(middle);
@@ -119,6 +113,7 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
     }
     // The brush only answers once a drag has gone above the shelf.
     if (lastDragPoint.y < 80) return;
+    returnEarlierPick(60);
     blushLayer->setOpacity(0);
     activeTool = 60;
     blushChoice = t;
@@ -135,6 +130,7 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
 
 void weddingmakeup::change_eyelashes(ve::Ref* item) {
     const int t = tagOf(item);
+    returnEarlierPick(70);
     activeTool = 70;
     lashChoice = t;
     hideItem(LashBrushRow, t, false);
@@ -194,6 +190,20 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
 }
 
 // ---- putting back -----------------------------------------------------------------------------
+
+void weddingmakeup::returnEarlierPick(int code) {
+    // Picking again before the tool was used swaps the item in hand: the one taken first goes back
+    // into its rows, or it would stay hidden (put back only shows the last pick in some rows).
+    if (activeTool != code) return;
+    const ToolInfo* tool = toolOf(code);
+    for (int r : tool->putBackRows) {
+        if (r < 0) break;
+        if (ve::ImageItem* earlier = itemOf(r, this->*tool->choice)) {
+            earlier->setVisible(true);
+            earlier->setEnabled(true);
+        }
+    }
+}
 
 void weddingmakeup::parkTool(int code) {
     // The tool waits out of sight again, so the next pick does not show it where it was dropped.

@@ -157,9 +157,9 @@ TEST_F(MakeupToolsTest, EyeshadowPickTintsBothLayersAndRubsThemTogether) {
     EXPECT_EQ(opacity("shadowLayer"), 30);
     EXPECT_EQ(opacity("shadowLayer2"), 30);
     up(kLid);
-    // Only the last pick goes back into the brush row.
+    // Both picks are back in the brush row: the second pick returned the first.
     EXPECT_TRUE(visible(item("shadowBrushRow", 18)));
-    EXPECT_FALSE(visible(item("shadowBrushRow", 2)));
+    EXPECT_TRUE(visible(item("shadowBrushRow", 2)));
 }
 
 TEST_F(MakeupToolsTest, AToolOffItsTargetMovesButPaintsNothing) {
@@ -343,6 +343,50 @@ TEST_F(MakeupToolsTest, LashBrushRecoloursOnlyThePiecesItTouches) {
     EXPECT_EQ(pos("lashBrush"), ve::Vec2(310, 700));
     up({310, 700});
     EXPECT_EQ(m->activeTool, 0);
+}
+
+// A second pick of the same tool before using the first: the item picked first goes back into
+// its rows at once. Otherwise the eyeliner, whose every row hides the pick and whose put back
+// shows only the last one, would leave the shelf for good.
+TEST_F(MakeupToolsTest, APickReplacingAToolStillInHandReturnsTheFirstItem) {
+    struct Case {
+        const char* name;
+        void (weddingmakeup::*openCategory)();
+        const char* first;
+        const char* second;
+        std::vector<const char*> firstItems;  // the rows' items of the first pick
+    };
+    const Case cases[] = {
+        {"eyeliner", &weddingmakeup::eyeliner_method, "linerTopRow[2]", "linerTopRow[1]",
+         {"linerTopRow[2]", "linerMiddleRow[2]", "linerBottomRow[2]"}},
+        {"eyelashes", &weddingmakeup::eyelash_metohd, "lashStickRow[2]", "lashStickRow[1]",
+         {"lashStickRow[2]", "lashBrushRow[2]"}},
+        {"eyeshadow", &weddingmakeup::eyeshadow_method, "shadowBackRow[2]", "shadowBackRow[1]",
+         {"shadowBrushRow[2]", "shadowStickRow[2]"}},
+        {"lipstick", &weddingmakeup::lipstick_method, "lipstickBottomRow[2]", "lipstickBottomRow[1]",
+         {"lipstickBottomRow[2]", "lipstickTopRow[2]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetLook();
+        open();
+        weddingmakeup* m = makeup();
+        (m->*c.openCategory)();
+        tapItem(c.first);
+        for (const char* f : c.firstItems) EXPECT_FALSE(visible(f)) << f;
+        tapItem(c.second);
+        ASSERT_NE(m->activeTool, 0);
+        for (const char* f : c.firstItems) {
+            EXPECT_TRUE(visible(f)) << f;
+            EXPECT_TRUE(dynamic_cast<ve::MenuItem*>(node(f))->isEnabled()) << f;
+        }
+        // Use the second one and put it back: the first can be picked again.
+        down({600, 700});
+        move({610, 700});
+        up({610, 700});
+        EXPECT_EQ(m->activeTool, 0);
+        for (const char* f : c.firstItems) EXPECT_TRUE(visible(f)) << f;
+    }
 }
 
 TEST_F(MakeupToolsTest, AFarPageOfARowIsPickedAfterPaging) {
