@@ -14,6 +14,17 @@ Texture* Texture::create(std::string name, int w, int h) {
 
 namespace {
 Texture::DestroyListener destroyListener = nullptr;
+uint64_t nextSerial = 1;
+}  // namespace
+
+Texture::Texture(std::string n, int w, int h)
+    : name_(std::move(n)), w_(w), h_(h), serial_(nextSerial++), visible_(0, 0, float(w), float(h)) {}
+
+void Texture::setVisibleRect(const Rect& r) {
+    // Kept inside the picture, so a quad is never stretched past what it shows.
+    float x0 = std::clamp(r.minX(), 0.0f, float(w_)), x1 = std::clamp(r.maxX(), 0.0f, float(w_));
+    float y0 = std::clamp(r.minY(), 0.0f, float(h_)), y1 = std::clamp(r.maxY(), 0.0f, float(h_));
+    visible_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
 void Texture::setDestroyListener(DestroyListener fn) { destroyListener = fn; }

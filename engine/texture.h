@@ -39,6 +39,15 @@ public:
     void setStandIn(bool s) { standIn_ = s; }
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
+    // Unique for the life of the process: a new texture never passes for one that died before it,
+    // even at the same address.
+    uint64_t serial() const { return serial_; }
+    // The part of the picture that can show anything (pixels, origin top left): its fully
+    // transparent margins cut off, less one transparent pixel kept around the rest so filtered
+    // edges look as they do on the whole picture. The whole picture until the margins are known;
+    // empty for a picture with nothing visible.
+    const Rect& visibleRect() const { return visible_; }
+    void setVisibleRect(const Rect& r);
 
     // CPU pixels, decoded (or drawn, for a stand-in) on first use.
     const Image& image();
@@ -51,9 +60,12 @@ public:
     uint32_t generation = 0;
 
 private:
-    Texture(std::string n, int w, int h) : name_(std::move(n)), w_(w), h_(h) {}
+    Texture(std::string n, int w, int h);
+    friend class TextureCache;
     std::string name_, path_;
     int w_, h_;
+    uint64_t serial_;
+    Rect visible_;
     bool standIn_ = false;
     std::shared_ptr<Image> image_;
 };
