@@ -206,9 +206,11 @@ GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
     if (found != textures.end() && found->second.renderTarget) return found->second.name ? found->second.name : white;
     if (RenderTexture::forTexture(t)) return white;  // a render texture not prepared (nesting too deep)
 
-    const Image& img = t->image();  // decodes or draws the stand-in on first use
     TexInfo& info = textures[t];
     if (info.uploaded && info.generation == t->generation) return info.name;
+    // Only the visible part goes to the GPU: a full-window overlay that shows a necklace costs
+    // the necklace's pixels. Decoded, or drawn for a stand-in, on first use.
+    const Image& img = t->visiblePixels();
     if (!info.name) {
         glGenTextures(1, &info.name);
         glBindTexture(GL_TEXTURE_2D, info.name);
@@ -314,16 +316,24 @@ void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float
         }
         float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
         if (q.texture) {
-            float tw = float(std::max(1, q.texture->pixelsWide())), th = float(std::max(1, q.texture->pixelsHigh()));
-            u0 = q.uv.minX() / tw;
-            u1 = q.uv.maxX() / tw;
-            vTop = q.uv.minY() / th;
-            vBottom = q.uv.maxY() / th;
             auto known = textures.find(q.texture);
             if ((known != textures.end() && known->second.renderTarget) || RenderTexture::forTexture(q.texture)) {
+                float tw = float(std::max(1, q.texture->pixelsWide())), th = float(std::max(1, q.texture->pixelsHigh()));
                 // A framebuffer's first row is the bottom of the picture.
-                vTop = 1.0f - vTop;
-                vBottom = 1.0f - vBottom;
+                u0 = q.uv.minX() / tw;
+                u1 = q.uv.maxX() / tw;
+                vTop = 1.0f - q.uv.minY() / th;
+                vBottom = 1.0f - q.uv.maxY() / th;
+            } else {
+                // The GL texture holds the picture's visible part only (uploaded in the batch
+                // loop below, before anything samples it; its rectangle is known already).
+                const Rect& part = q.texture->visibleRect();
+                float px = part.minX(), py = part.minY();
+                float pw = std::max(1.0f, part.size.width), ph = std::max(1.0f, part.size.height);
+                u0 = (q.uv.minX() - px) / pw;
+                u1 = (q.uv.maxX() - px) / pw;
+                vTop = (q.uv.minY() - py) / ph;
+                vBottom = (q.uv.maxY() - py) / ph;
             }
             if (q.flipX) std::swap(u0, u1);
             if (q.flipY) std::swap(vTop, vBottom);
