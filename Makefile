@@ -3,7 +3,8 @@
 #
 #   make run     the desktop game, or the demo played headless into out/demo/ without a display
 #   make test    every test (unit, scene, JVM, window, acceptance scripts)
-#   make bench   the benchmarks
+#   make bench   the performance report (one table, and the idle desktop game's CPU use)
+#   make bench-micro  the micro-benchmarks (Google Benchmark)
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
 
@@ -13,7 +14,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 MONKEY_SEED ?= 1
 MONKEY_EVENTS ?= 20000
 
-.PHONY: run test bench asan monkey deps build clean
+.PHONY: run test bench bench-micro asan monkey deps build clean
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -22,6 +23,11 @@ test: build
 	ctest --preset release -j $(JOBS)
 
 bench: build
+	@$(RELEASE)/bench/velvet-bench
+	@echo
+	@sh bench/idle_cpu.sh $(RELEASE) 20
+
+bench-micro: build
 	@set -e; for b in $(RELEASE)/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 

@@ -66,6 +66,7 @@ BENCHMARK(BM_IdleFrame)->DenseRange(0, 7);
 
 }  // namespace
 
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;

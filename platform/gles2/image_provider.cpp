@@ -201,8 +201,13 @@ float lineHeight(const Font& f, float scale) { return (f.ascent - f.descent + f.
 // Coverage (0..255) of one line drawn with its baseline at `baseline`, starting at x0.
 // Positions are in picture pixels; `cov` covers the w x h part whose top-left pixel is (ox, oy),
 // so glyphs land on exactly the pixels (and sub-pixel shifts) they have on the whole picture.
+// Where a label's glyphs left coverage (a box in part pixels; empty while x1 < x0).
+struct Ink {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+};
+
 void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, float x0, float baseline,
-              std::vector<uint8_t>& cov, int w, int h, int ox = 0, int oy = 0) {
+              std::vector<uint8_t>& cov, int w, int h, int ox = 0, int oy = 0, Ink* ink = nullptr) {
     float x = x0;
     std::vector<uint8_t> glyph;
     for (size_t i = 0; i < cps.size(); ++i) {
@@ -224,7 +229,12 @@ void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, floa
                     int px = gx0 + gx;
                     if (px < 0 || px >= w) continue;
                     uint8_t& c = cov[size_t(py) * size_t(w) + size_t(px)];
-                    c = std::max(c, glyph[size_t(gy) * size_t(gw) + size_t(gx)]);
+                    uint8_t v = glyph[size_t(gy) * size_t(gw) + size_t(gx)];
+                    c = std::max(c, v);
+                    if (ink && v) {
+                        ink->x0 = std::min(ink->x0, px), ink->x1 = std::max(ink->x1, px);
+                        ink->y0 = std::min(ink->y0, py), ink->y1 = std::max(ink->y1, py);
+                    }
                 }
             }
         }
@@ -319,19 +329,23 @@ void drawLabel(Image& img, int ox, int oy, const std::string& text, float bx, fl
     }
     const int w = img.width, h = img.height;
     std::vector<uint8_t> cov(size_t(w) * size_t(h), 0);
+    Ink ink;
     float lh = lineHeight(*f, scale);
     float top = by + (bh - lh * float(lines.size())) * 0.5f;
     for (size_t i = 0; i < lines.size(); ++i) {
         auto cps = codepoints(lines[i]);
         float lw = lineWidth(*f, scale, cps);
-        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, w, h, ox, oy);
+        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, w, h, ox, oy,
+                 &ink);
     }
+    if (ink.x1 < ink.x0) return;  // no glyph reached this part
     bool darkText = under && under->a > 128 && luminance(*under) > 0.6f;
     float tc = darkText ? 0.08f : 1.0f, hc = darkText ? 1.0f : 0.0f;
     float haloAlpha = darkText ? 0.35f : 0.7f;
     // Halo: the coverage spread by one pixel, drawn under the text.
-    int x0 = std::max(0, int(bx) - 2 - ox), x1 = std::min(w, int(std::ceil(bx + bw)) + 2 - ox);
-    int y0 = std::max(0, int(by) - 2 - oy), y1 = std::min(h, int(std::ceil(by + bh)) + 2 - oy);
+    // Only around the ink: elsewhere the halo and the text add nothing.
+    int x0 = std::max({0, int(bx) - 2 - ox, ink.x0 - 1}), x1 = std::min({w, int(std::ceil(bx + bw)) + 2 - ox, ink.x1 + 2});
+    int y0 = std::max({0, int(by) - 2 - oy, ink.y0 - 1}), y1 = std::min({h, int(std::ceil(by + bh)) + 2 - oy, ink.y1 + 2});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint8_t m = 0;
