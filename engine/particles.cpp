@@ -106,19 +106,19 @@ void ParticleSystem::update(float dt) {
     // Where the live particles are, found on the way, so a frame can skip a system wholly
     // outside the window without looking at each particle again.
     float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY, biggest = 0;
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    // Two passes: every particle moves (a straight loop with no removal in it, which the CPU
+    // overlaps well), then the dead are swap-removed exactly as a removing loop would have
+    // removed them, so the survivors' order is the same.
+    const size_t n = particles_.size();
+    Particle* ps = particles_.data();
+    size_t dead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Particle& p = ps[i];
         p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // Order does not matter for additive blending; swap-remove keeps this O(1).
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
         Vec2 off = p.pos - p.startPos;
+        float len2 = off.x * off.x + off.y * off.y;
         Vec2 radial;
-        float len = std::sqrt(off.x * off.x + off.y * off.y);
-        if (len > 0) radial = off * (1.0f / len);
+        if (len2 > 0) radial = off * (1.0f / std::sqrt(len2));
         Vec2 tangential(-radial.y, radial.x);
         Vec2 acc = radial * p.radialAccel + tangential * p.tangentialAccel;  // gravity is (0, 0)
         p.dir = p.dir + acc * dt;
@@ -127,14 +127,28 @@ void ParticleSystem::update(float dt) {
         p.color.g += p.deltaColor.g * dt;
         p.color.b += p.deltaColor.b * dt;
         p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        float size = p.size + p.deltaSize * dt;
+        p.size = size > 0.0f ? size : 0.0f;
         p.rotation += p.deltaRotation * dt;
+        if (p.timeToLive <= 0) {
+            ++dead;
+            continue;
+        }
         x0 = p.pos.x < x0 ? p.pos.x : x0;
         x1 = p.pos.x > x1 ? p.pos.x : x1;
         y0 = p.pos.y < y0 ? p.pos.y : y0;
         y1 = p.pos.y > y1 ? p.pos.y : y1;
         biggest = p.size > biggest ? p.size : biggest;
-        ++i;
+    }
+    for (size_t i = 0; dead > 0 && i < particles_.size();) {
+        if (particles_[i].timeToLive > 0) {
+            ++i;
+            continue;
+        }
+        // Order does not matter for additive blending; swap-remove keeps this O(1).
+        particles_[i] = particles_.back();
+        particles_.pop_back();
+        --dead;
     }
     if (particles_.empty()) {
         extent_ = Rect();

@@ -328,38 +328,44 @@ void drawLabel(Image& img, int ox, int oy, const std::string& text, float bx, fl
         lines = wrap(*f, scale, text, maxW);
     }
     const int w = img.width, h = img.height;
-    std::vector<uint8_t> cov(size_t(w) * size_t(h), 0);
+    // Coverage only for the label's box (with room for the halo's reach), not the whole part.
+    const int cx0 = std::max(0, int(bx) - 3 - ox), cx1 = std::min(w, int(std::ceil(bx + bw)) + 3 - ox);
+    const int cy0 = std::max(0, int(by) - 3 - oy), cy1 = std::min(h, int(std::ceil(by + bh)) + 3 - oy);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const int cw = cx1 - cx0, ch = cy1 - cy0;
+    std::vector<uint8_t> cov(size_t(cw) * size_t(ch), 0);
+    auto covAt = [&](int x, int y) -> uint8_t {  // part coordinates
+        x -= cx0, y -= cy0;
+        return x >= 0 && x < cw && y >= 0 && y < ch ? cov[size_t(y) * size_t(cw) + size_t(x)] : 0;
+    };
     Ink ink;
     float lh = lineHeight(*f, scale);
     float top = by + (bh - lh * float(lines.size())) * 0.5f;
     for (size_t i = 0; i < lines.size(); ++i) {
         auto cps = codepoints(lines[i]);
         float lw = lineWidth(*f, scale, cps);
-        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, w, h, ox, oy,
-                 &ink);
+        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, cw, ch,
+                 ox + cx0, oy + cy0, &ink);
     }
     if (ink.x1 < ink.x0) return;  // no glyph reached this part
     bool darkText = under && under->a > 128 && luminance(*under) > 0.6f;
     float tc = darkText ? 0.08f : 1.0f, hc = darkText ? 1.0f : 0.0f;
     float haloAlpha = darkText ? 0.35f : 0.7f;
-    // Halo: the coverage spread by one pixel, drawn under the text.
-    // Only around the ink: elsewhere the halo and the text add nothing.
-    int x0 = std::max({0, int(bx) - 2 - ox, ink.x0 - 1}), x1 = std::min({w, int(std::ceil(bx + bw)) + 2 - ox, ink.x1 + 2});
-    int y0 = std::max({0, int(by) - 2 - oy, ink.y0 - 1}), y1 = std::min({h, int(std::ceil(by + bh)) + 2 - oy, ink.y1 + 2});
+    // Halo: the coverage spread by one pixel, drawn under the text. Only around the ink:
+    // elsewhere the halo and the text add nothing.
+    int x0 = std::max({0, int(bx) - 2 - ox, ink.x0 + cx0 - 1}), x1 = std::min({w, int(std::ceil(bx + bw)) + 2 - ox, ink.x1 + cx0 + 2});
+    int y0 = std::max({0, int(by) - 2 - oy, ink.y0 + cy0 - 1}), y1 = std::min({h, int(std::ceil(by + bh)) + 2 - oy, ink.y1 + cy0 + 2});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint8_t m = 0;
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int sx = x + dx, sy = y + dy;
-                    if (sx >= 0 && sx < w && sy >= 0 && sy < h) m = std::max(m, cov[size_t(sy) * size_t(w) + size_t(sx)]);
-                }
+                for (int dx = -1; dx <= 1; ++dx) m = std::max(m, covAt(x + dx, y + dy));
             if (m) blendPixel(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], hc, hc, hc, haloAlpha, m / 255.0f);
         }
     }
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (uint8_t c = cov[size_t(y) * size_t(w) + size_t(x)])
+            if (uint8_t c = covAt(x, y))
                 blendPixel(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], tc, tc, tc, 1.0f, c / 255.0f);
 }
 
