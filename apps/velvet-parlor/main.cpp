@@ -1,6 +1,8 @@
 // velvet-parlor: the game in a desktop window. The same start-up and host entries as the phone
-// (library loaded, surface ready with the drawable's size, one frame per display refresh), the
-// mouse as the finger, Escape and Backspace as the back key, real audio when there is a device.
+// (library loaded, surface ready with the drawable's size, a frame at the game's frame rate,
+// drawn and swapped only when it changed; in between the loop sleeps until the next frame or
+// event), the mouse as the finger, Escape and Backspace as the back key, real audio when there
+// is a device.
 #define SDL_MAIN_HANDLED  // a plain main(): nothing to set up before it on the desktop
 #include <SDL2/SDL.h>
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <new>
 #include <string>
@@ -42,6 +43,12 @@ std::atomic<unsigned long> g_allocations{0};
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+// CPU time of the calling thread, in seconds: our own work, whatever else the machine runs.
+double threadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 // Seconds per call of f: repeated for at least `minSeconds` and `minCalls` calls.
 template <class F>
@@ -93,22 +100,25 @@ void fullFrame(bool gl) {
 void entry(int index) {
     bool gl = launch(true);
     SceneId id = kScenes[index];
+    double cpu = 0;
     auto enter = [&] {
         auto t0 = Clock::now();
+        double c0 = threadCpu();
         changeScene(id);
         fullFrame(gl);
+        cpu = (threadCpu() - c0) * 1000.0;
         return since(t0) * 1000.0;
     };
-    double cold = enter();
+    double cold = enter(), coldCpu = cpu;
     changeScene(SceneId::Title);
     fullFrame(gl);
     double warm = enter();
-    std::printf("%.2f %.2f\n", cold, warm);
+    std::printf("%.2f %.2f %.2f\n", cold, warm, coldCpu);
 }
 
 struct Row {
     std::string name;
-    double idleUs = 0, frameUs = 0, glUs = -1, allocs = 0, coverage = 0, coldMs = -1, warmMs = -1;
+    double idleUs = 0, frameUs = 0, glUs = -1, allocs = 0, coverage = 0, coldMs = -1, warmMs = -1, coldCpuMs = -1;
     unsigned quads = 0, calls = 0;
 };
 
@@ -224,30 +234,35 @@ void report() {
     ve::gles2::stopHeadlessGL();
     for (int i = 0; i < int(std::size(kScenes)); ++i) {
         FILE* p = popen((me + " --entry " + std::to_string(i)).c_str(), "r");
-        double cold = -1, warm = -1;
+        double cold = -1, warm = -1, cpu = -1;
         if (p) {
-            if (std::fscanf(p, "%lf %lf", &cold, &warm) != 2) cold = warm = -1;
+            if (std::fscanf(p, "%lf %lf %lf", &cold, &warm, &cpu) != 3) cold = warm = cpu = -1;
             pclose(p);
         }
         rows[size_t(i)].coldMs = cold;
         rows[size_t(i)].warmMs = warm;
+        rows[size_t(i)].coldCpuMs = cpu;
     }
 
-    std::printf("%-17s %10s %10s %10s %6s %6s %9s %8s %9s %9s\n", "scene", "still us", "full us", "GL us",
-                "quads", "calls", "cover/scr", "alloc/fr", "cold ms", "warm ms");
+    std::printf("%-17s %9s %9s %8s %6s %6s %9s %8s %8s %8s %8s\n", "scene", "still us", "full us", "GL us",
+                "quads", "calls", "cover/scr", "alloc/fr", "cold ms", "cold cpu", "warm ms");
     for (const Row& r : rows)
-        std::printf("%-17s %10s %10s %10s %6u %6u %9s %8s %9s %9s\n", r.name.c_str(), cell(r.idleUs, "%.2f").c_str(),
+        std::printf("%-17s %9s %9s %8s %6u %6u %9s %8s %8s %8s %8s\n", r.name.c_str(), cell(r.idleUs, "%.2f").c_str(),
                     cell(r.frameUs, "%.2f").c_str(), cell(r.glUs, "%.0f").c_str(), r.quads, r.calls,
                     cell(r.coverage, "%.2f").c_str(), cell(r.allocs, "%.1f").c_str(), cell(r.coldMs, "%.1f").c_str(),
-                    cell(r.warmMs, "%.1f").c_str());
+                    cell(r.coldCpuMs, "%.1f").c_str(), cell(r.warmMs, "%.1f").c_str());
     std::printf("  still: a frame as the engine runs it (unchanged: not drawn); full: drawn anyway, no GL;\n"
                 "  GL: drawn by the GLES2 renderer on Mesa and waited for; cover/scr: covered pixels per\n"
                 "  screen area; alloc/fr: heap allocations per still frame; entry: the scene built,\n"
-                "  swapped in and its first frame drawn with GL (cold: first time in a process).\n\n");
+                "  swapped in and its first frame drawn with GL (cold: first time in a process; cold cpu:\n"
+                "  the game thread's own CPU time for it, the part a loaded machine does not inflate).\n\n");
 
     const std::vector<int> counts = {1000, 10000, 50000};
     std::string list;
-    for (int n : counts) list += " " + std::to_string(n);
+    for (int n : counts) {
+        list += ' ';
+        list += std::to_string(n);
+    }
     std::string peerCmd;
 #ifdef VELVET_SFML_BUNNYMARK
     peerCmd = std::string(VELVET_SFML_BUNNYMARK) + list;
