@@ -110,8 +110,6 @@ void Director::dispatchInput() {
     }
 }
 
-const RenderQueue& Director::renderQueue() const { return *queue_; }
-
 void Director::prepareQueue() {
     RenderQueue& q = *queue_;
     q.clear();

@@ -87,7 +87,9 @@ public:
     bool mainLoop(float dt, bool evenIfUnchanged = false);
     // The same frame in two halves, for hosts that draw only on request: advance() runs the
     // frame up to its render queue and says whether it differs from the one drawn last; draw()
-    // then hands it to the renderer (again even if unchanged: the host asked for a picture).
+    // then hands it to the renderer (again even if unchanged: the host asked for a picture). The
+    // frame's autorelease pool is drained at the end of advance(); what the queue draws is held
+    // by the scene.
     bool advance(float dt);
     bool draw();
     // True when the frame last prepared differs from the one drawn last.
@@ -117,8 +119,6 @@ public:
     Renderer* renderer() const { return renderer_; }
     const FrameStats& lastFrameStats() const { return stats_; }
     void setLastFrameStats(const FrameStats& s) { stats_ = s; }
-    // The queue of the last frame prepared (reused from frame to frame).
-    const RenderQueue& renderQueue() const;
 
     // Hooks run during the scheduler phase of every frame (the HTTP client's delivery).
     void addFrameHook(const void* owner, std::function<void()> fn) { hooks_[owner] = std::move(fn); }

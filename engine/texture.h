@@ -43,7 +43,7 @@ public:
     // even at the same address.
     uint64_t serial() const { return serial_; }
     // The part of the picture that can show anything (pixels, origin top left): its fully
-    // transparent margins cut off, less one transparent pixel kept around the rest so filtered
+    // transparent margins cut off, with one transparent pixel kept around the rest so filtered
     // edges look as they do on the whole picture. The whole picture until the margins are known;
     // empty for a picture with nothing visible.
     const Rect& visibleRect() const { return visible_; }

@@ -153,9 +153,13 @@ TEST_F(TrimmingTest, AStandInIsTrimmedWhenLoadedAndPaintsNothingOutsideItsBounds
                 bool inside = x >= b.minX() && x < b.maxX() && y >= b.minY() && y < b.maxY();
                 uint8_t a = whole.rgba[(size_t(y) * 200 + size_t(x)) * 4 + 3];
                 painted += a != 0;
-                if (!inside) ASSERT_EQ(a, 0) << c.name << " paints (" << x << ", " << y << ") outside its bounds";
+                if (!inside) {
+                    ASSERT_EQ(a, 0) << c.name << " paints (" << x << ", " << y << ") outside its bounds";
+                }
             }
-        if (b.size.width > 0) EXPECT_GT(painted, 0) << c.name;
+        if (b.size.width > 0) {
+            EXPECT_GT(painted, 0) << c.name;
+        }
         // The part drawn on its own is the same pixels as that part of the whole drawing.
         EXPECT_EQ(t->image().rgba, whole.rgba) << c.name;
     }
