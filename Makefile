@@ -3,7 +3,8 @@
 #
 #   make run     the desktop game, or the demo played headless into out/demo/ without a display
 #   make test    every test (unit, scene, JVM, window, acceptance scripts)
-#   make bench   the benchmarks
+#   make bench   the performance report (one table, and the idle desktop game's CPU use)
+#   make bench-micro  the micro-benchmarks (Google Benchmark)
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
 #   make soak    SOAK_EVENTS monkey events over SOAK_SEEDS seeds in parallel under the sanitizers,
@@ -30,7 +31,7 @@ TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServ
 
 WEB_PORT ?= 8000
 
-.PHONY: run test bench asan monkey soak fuzz tsan deps build clean web serve bench-web
+.PHONY: run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -39,6 +40,11 @@ test: build
 	ctest --preset release -j $(JOBS)
 
 bench: build
+	@$(RELEASE)/bench/velvet-bench
+	@echo
+	@sh bench/idle_cpu.sh $(RELEASE) 20
+
+bench-micro: build
 	@set -e; for b in $(RELEASE)/bench/bench_*; do \
 	    [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 

@@ -5,6 +5,8 @@
 
 namespace ve {
 
+Director::Director() : queue_(std::make_unique<RenderQueue>()) {}
+
 Director& Director::instance() {
     static Director* d = new Director();  // outlives every node at exit
     return *d;
@@ -108,31 +110,90 @@ void Director::dispatchInput() {
     }
 }
 
-void Director::drawScene() {
-    RenderQueue q;
+void Director::prepareQueue() {
+    RenderQueue& q = *queue_;
+    q.clear();
+    Size win = windowSize();
+    // Nothing outside the window can show: its quads are not built or kept.
+    q.setBounds(Rect(0, 0, win.width, win.height));
     if (running_) running_->visit(q, Affine::identity());
     stats_.quads = unsigned(q.quads().size());
     stats_.drawCalls = q.drawCalls();
-    stats_.pixels = q.coveredPixels(windowSize());
-    if (renderer_) renderer_->drawFrame(q);
+    stats_.pixels = q.coveredPixels();
+    prepared_ = true;
 }
 
-void Director::mainLoop(float dt) {
+bool Director::frameChanged() const {
+    return redraw_ || !drawnOnce_ || queue_->signature() != drawnSignature_ || (renderer_ && renderer_->wantsFrame());
+}
+
+bool Director::present(bool evenIfUnchanged) {
+    bool changed = frameChanged();
+    prepared_ = false;
+    if (!changed && !evenIfUnchanged) {
+        if (renderer_) renderer_->keepFrame();
+        return false;
+    }
+    drawnSignature_ = queue_->signature();
+    drawnOnce_ = true;
+    redraw_ = false;
+    ++drawnFrames_;
+    if (renderer_) renderer_->drawFrame(*queue_);
+    return true;
+}
+
+void Director::runHooks() {
+    // A hook may add or remove hooks (its own included): walk a copy of the keys, kept between
+    // frames so the walk allocates nothing.
+    hookKeys_.clear();
+    for (auto& [k, fn] : hooks_) hookKeys_.push_back(k);
+    for (const void* k : hookKeys_) {
+        auto it = hooks_.find(k);
+        if (it == hooks_.end()) continue;
+        std::function<void()> fn = it->second;  // survives its own removal
+        fn();
+    }
+}
+
+void Director::step(float dt) {
     dispatchInput();
     if (!stopped_) {
         time_ += dt;
         actions_.update(dt);
         scheduler_.update(dt);
-        std::vector<std::function<void()>> hooks;
-        for (auto& [k, fn] : hooks_) hooks.push_back(fn);
-        for (auto& fn : hooks) fn();
+        runHooks();
     }
     swapScene();
+}
+
+bool Director::mainLoop(float dt, bool evenIfUnchanged) {
+    step(dt);
+    bool drawn = false;
     if (!stopped_) {
-        drawScene();
+        prepareQueue();
+        drawn = present(evenIfUnchanged);
         ++frames_;
     }
     AutoreleasePool::instance().drain();
+    return drawn;
+}
+
+bool Director::advance(float dt) {
+    step(dt);
+    bool changed = false;
+    if (!stopped_) {
+        prepareQueue();
+        changed = frameChanged();
+        ++frames_;
+    }
+    AutoreleasePool::instance().drain();
+    return changed;
+}
+
+bool Director::draw() {
+    if (stopped_) return false;
+    if (!prepared_) prepareQueue();
+    return present(true);
 }
 
 void Director::reset() {
@@ -152,10 +213,13 @@ void Director::reset() {
     interval_ = 1.0 / 60;
     time_ = 0;
     frames_ = 0;
+    drawnFrames_ = 0;
     stopped_ = false;
-    depthTest_ = true;
-    displayStats_ = false;
-    graphicsStateResets_ = 0;
+    drawnSignature_ = 0;
+    drawnOnce_ = false;
+    redraw_ = true;
+    prepared_ = false;
+    queue_->clear();
     stats_ = {};
 }
 

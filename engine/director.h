@@ -29,6 +29,11 @@ public:
     virtual ~Renderer() = default;
     // Called once per drawn frame with the queue of the running scene.
     virtual void drawFrame(const RenderQueue& q) = 0;
+    // The frame is the one drawn last: nothing is submitted and the surface keeps showing it.
+    virtual void keepFrame() {}
+    // True when the surface needs a full frame whatever the scene holds (a new surface size, a
+    // re-created context, another clear colour).
+    virtual bool wantsFrame() const { return false; }
     // The GL context was re-created: rebuild every GPU object.
     virtual void reloadAll() {}
 };
@@ -43,7 +48,10 @@ public:
     static Director& instance();
 
     // --- resolution ---------------------------------------------------------------------------
-    void setFrameSize(Size s) { frameSize_ = s; }
+    void setFrameSize(Size s) {
+        if (!(s == frameSize_)) redraw_ = true;
+        frameSize_ = s;
+    }
     Size getFrameSize() const { return frameSize_; }
     void setDesignSize(float w, float h, DesignFit p);
     // Under exact fit the window size is always the design size.
@@ -66,19 +74,31 @@ public:
     void pauseFrames() { stopped_ = true; }
     void resumeFrames() { stopped_ = false; }
     bool framesPaused() const { return stopped_; }
-    void setDepthTest(bool on) { depthTest_ = on; }
-    bool isDepthTest() const { return depthTest_; }
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    bool isDisplayStats() const { return displayStats_; }
-    // Resets the GL defaults after a context loss (blend, depth state); kept for the backends.
-    void resetGraphicsState() { ++graphicsStateResets_; }
-    unsigned graphicsStateResets() const { return graphicsStateResets_; }
+    // What was on the surface is gone (a lost context, a host that cannot keep its last frame):
+    // the next frame is drawn in full even if it equals the last one.
+    void redrawNextFrame() { redraw_ = true; }
 
     // One frame that advances the clock by dt. Input queued since the last frame is dispatched
     // first. While the animation is stopped, input is still delivered but time does not advance
-    // and nothing is drawn.
-    void mainLoop(float dt);
+    // and nothing is drawn. A frame equal to the last one drawn (no action, particle, timer,
+    // touch, picture or text changed anything visible) is not submitted: the renderer is told to
+    // keep its frame. True when the frame was drawn, so the host swaps buffers only then.
+    // `evenIfUnchanged` draws it anyway (hosts that always swap).
+    bool mainLoop(float dt, bool evenIfUnchanged = false);
+    // The same frame in two halves, for hosts that draw only on request: advance() runs the
+    // frame up to its render queue and says whether it differs from the one drawn last; draw()
+    // then hands it to the renderer (again even if unchanged: the host asked for a picture). The
+    // frame's autorelease pool is drained at the end of advance(); what the queue draws is held
+    // by the scene.
+    bool advance(float dt);
+    bool draw();
+    // True when the frame last prepared differs from the one drawn last.
+    bool frameChanged() const;
+    // True between an advance() and the draw() of its frame.
+    bool framePrepared() const { return prepared_; }
     unsigned long frameCount() const { return frames_; }
+    // Frames handed to the renderer (the others equalled the frame before them).
+    unsigned long drawnFrameCount() const { return drawnFrames_; }
     double totalTime() const { return time_; }
 
     // --- input (queued; dispatched at the start of the next frame) -------------------------
@@ -92,7 +112,10 @@ public:
     ActionManager& actionManager() { return actions_; }
     TouchRouter& touchRouter() { return touches_; }
 
-    void setRenderer(Renderer* r) { renderer_ = r; }
+    void setRenderer(Renderer* r) {
+        renderer_ = r;
+        redraw_ = true;  // a new renderer has nothing on its surface yet
+    }
     Renderer* renderer() const { return renderer_; }
     const FrameStats& lastFrameStats() const { return stats_; }
     void setLastFrameStats(const FrameStats& s) { stats_ = s; }
@@ -105,17 +128,24 @@ public:
     void reset();
 
 private:
-    Director() = default;
+    Director();
     void swapScene();
-    void drawScene();
+    void step(float dt);
+    void prepareQueue();
+    bool present(bool evenIfUnchanged);
+    void runHooks();
     void dispatchBackKey();
 
     Size frameSize_{768, 1024}, designSize_;
     RefPtr<Scene> running_, next_;
     double interval_ = 1.0 / 60, time_ = 0;
-    unsigned long frames_ = 0;
-    bool stopped_ = false, depthTest_ = true, displayStats_ = false;
-    unsigned graphicsStateResets_ = 0;
+    unsigned long frames_ = 0, drawnFrames_ = 0;
+    bool stopped_ = false;
+    // Frame signatures: of the frame last handed to the renderer, and whether one was yet.
+    uint64_t drawnSignature_ = 0;
+    bool drawnOnce_ = false, redraw_ = true, prepared_ = false;
+    std::unique_ptr<RenderQueue> queue_;
+    std::vector<const void*> hookKeys_;
     Scheduler scheduler_;
     ActionManager actions_;
     TouchRouter touches_;

@@ -30,8 +30,13 @@ Affine Node::toParentTransform() const {
     Vec2 ap = anchorInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos = pos + ap;  // the position names the bottom-left corner
-    double r = rotation_ * kPi / 180.0;
-    float c = float(std::cos(r)), s = float(std::sin(r));
+    // Most nodes are not rotated: no trigonometry for them (cos 0 and sin 0 are exact anyway).
+    float c = 1, s = 0;
+    if (rotation_ != 0) {
+        double r = rotation_ * kPi / 180.0;
+        c = float(std::cos(r));
+        s = float(std::sin(r));
+    }
     // Clockwise rotation in a y-up space: x' = x cos + y sin, y' = -x sin + y cos.
     Affine t;
     t.a = c * scaleX_;

@@ -13,7 +13,11 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr RgbaF kStartColor{0.12f, 0.25f, 0.76f, 1.0f};
 constexpr RgbaF kEndColor{0.0f, 0.0f, 0.0f, 1.0f};
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// Per particle and frame: a plain rounding, no library call.
+inline uint8_t toByte(float v) {
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return uint8_t(v * 255.0f + 0.5f);
+}
 
 }  // namespace
 
@@ -41,6 +45,7 @@ void ParticleSystem::restartEmitting() {
     elapsed_ = 0;
     emitCounter_ = 0;
     particles_.clear();
+    extent_ = Rect();
 }
 
 float ParticleSystem::randomSigned() {
@@ -98,19 +103,22 @@ void ParticleSystem::update(float dt) {
         elapsed_ += dt;  // infinite duration: never stops by itself
     }
 
-    for (size_t i = 0; i < particles_.size();) {
-        Particle& p = particles_[i];
+    // Where the live particles are, found on the way, so a frame can skip a system wholly
+    // outside the window without looking at each particle again.
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY, biggest = 0;
+    // Two passes: every particle moves (a straight loop with no removal in it, which the CPU
+    // overlaps well), then the dead are swap-removed exactly as a removing loop would have
+    // removed them, so the survivors' order is the same.
+    const size_t n = particles_.size();
+    Particle* ps = particles_.data();
+    size_t dead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Particle& p = ps[i];
         p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // Order does not matter for additive blending; swap-remove keeps this O(1).
-            p = particles_.back();
-            particles_.pop_back();
-            continue;
-        }
         Vec2 off = p.pos - p.startPos;
+        float len2 = off.x * off.x + off.y * off.y;
         Vec2 radial;
-        float len = std::sqrt(off.x * off.x + off.y * off.y);
-        if (len > 0) radial = off * (1.0f / len);
+        if (len2 > 0) radial = off * (1.0f / std::sqrt(len2));
         Vec2 tangential(-radial.y, radial.x);
         Vec2 acc = radial * p.radialAccel + tangential * p.tangentialAccel;  // gravity is (0, 0)
         p.dir = p.dir + acc * dt;
@@ -119,9 +127,34 @@ void ParticleSystem::update(float dt) {
         p.color.g += p.deltaColor.g * dt;
         p.color.b += p.deltaColor.b * dt;
         p.color.a += p.deltaColor.a * dt;
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
+        float size = p.size + p.deltaSize * dt;
+        p.size = size > 0.0f ? size : 0.0f;
         p.rotation += p.deltaRotation * dt;
-        ++i;
+        if (p.timeToLive <= 0) {
+            ++dead;
+            continue;
+        }
+        x0 = p.pos.x < x0 ? p.pos.x : x0;
+        x1 = p.pos.x > x1 ? p.pos.x : x1;
+        y0 = p.pos.y < y0 ? p.pos.y : y0;
+        y1 = p.pos.y > y1 ? p.pos.y : y1;
+        biggest = p.size > biggest ? p.size : biggest;
+    }
+    for (size_t i = 0; dead > 0 && i < particles_.size();) {
+        if (particles_[i].timeToLive > 0) {
+            ++i;
+            continue;
+        }
+        // Order does not matter for additive blending; swap-remove keeps this O(1).
+        particles_[i] = particles_.back();
+        particles_.pop_back();
+        --dead;
+    }
+    if (particles_.empty()) {
+        extent_ = Rect();
+    } else {
+        float r = biggest * 0.75f;  // a rotated square reaches sqrt(2)/2 of its side from its centre
+        extent_ = Rect(x0 - r, y0 - r, x1 - x0 + 2 * r, y1 - y0 + 2 * r);
     }
 }
 
@@ -137,25 +170,31 @@ void ParticleSystem::onExit() {
 
 void ParticleSystem::draw(RenderQueue& q, const Affine&) {
     // Positions are already in world space, so the node's own transform is not applied again.
-    if (!texture_) return;
+    // A parked emitter keeps simulating (the game relies on it) but builds no quads.
+    if (!texture_ || particles_.empty() || !q.mayShow(extent_)) return;
     Rect uv(0, 0, float(texture_->pixelWidth()), float(texture_->pixelHeight()));
+    Quad quad;
+    quad.texture = texture_.get();
+    quad.uv = uv;
+    quad.blend = blend_;
+    quad.node = this;
+    const float alpha = opacity_ / 255.0f;
     for (const Particle& p : particles_) {
         if (p.size <= 0) continue;
-        Quad quad;
-        quad.texture = texture_.get();
         float half = p.size * 0.5f;
-        float r = p.rotation * kDegToRad;
-        float c = std::cos(r), s = std::sin(r);
-        // Clockwise rotation about the particle's centre, like a node's rotation.
-        quad.world = {c, -s, s, c, 0, 0};
-        Vec2 o = quad.world.apply({-half, -half});
-        quad.world.tx = p.pos.x + o.x;
-        quad.world.ty = p.pos.y + o.y;
+        if (p.rotation == 0) {
+            quad.world = {1, 0, 0, 1, p.pos.x - half, p.pos.y - half};
+        } else {
+            float r = p.rotation * kDegToRad;
+            float c = std::cos(r), s = std::sin(r);
+            // Clockwise rotation about the particle's centre, like a node's rotation.
+            quad.world = {c, -s, s, c, 0, 0};
+            Vec2 o = quad.world.apply({-half, -half});
+            quad.world.tx = p.pos.x + o.x;
+            quad.world.ty = p.pos.y + o.y;
+        }
         quad.w = quad.h = p.size;
-        quad.uv = uv;
-        quad.color = {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a * opacity_ / 255.0f)};
-        quad.blend = blend_;
-        quad.node = this;
+        quad.color = {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b), toByte(p.color.a * alpha)};
         q.add(quad);
     }
 }

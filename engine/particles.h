@@ -68,6 +68,7 @@ protected:
     bool active_ = true;
     uint32_t rng_ = 0x12345678u;
     std::vector<Particle> particles_;
+    Rect extent_;  // world box around every live particle, after the last update
     RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::additive();
 };

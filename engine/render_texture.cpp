@@ -39,6 +39,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     quads_.clear();
     keep_.clear();
     ++version_;
+    ++texture_->generation;  // frames showing the picture are no longer the frames drawn before
 }
 
 void RenderTexture::begin() {
@@ -66,6 +67,7 @@ void RenderTexture::visitNode(Node* node) {
     captured_.push_back(std::move(c));
 
     RenderQueue q;
+    q.setBounds(Rect(0, 0, float(texture_->pixelWidth()), float(texture_->pixelHeight())));
     Node* parent = node->getParent();
     node->visit(q, parent ? parent->toWorldTransform() : Affine::identity());
     for (const Quad& quad : q.quads()) {
@@ -79,6 +81,7 @@ void RenderTexture::end() {
     if (!capturing_) return;
     capturing_ = false;
     ++version_;
+    ++texture_->generation;
 }
 
 bool RenderTexture::isCaptured(const Node* n) const {

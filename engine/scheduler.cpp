@@ -117,8 +117,10 @@ void Scheduler::update(float dt) {
         bool last = t->repeat != kRepeatForever && t->timesRun > t->repeat;
         if (last) t->dead = true;
         RefPtr<Ref> keep(t->target);
-        Callback cb = t->cb;  // the callback may reschedule and so replace this entry's function
-        cb(passed);
+        // Called in place: rescheduling only changes the interval, and an entry unscheduled by
+        // its own callback is only marked dead until the pass ends, so the function stays alive.
+        // (A copy would allocate for every callback bigger than std::function's small buffer.)
+        t->cb(passed);
     }
     --iterating_;
     compact();

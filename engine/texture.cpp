@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "engine/log.h"
 #include "engine/standins.h"
-
-#include <cstdio>
 
 namespace ve {
 
@@ -22,6 +21,17 @@ Texture* Texture::create(std::string name, int w, int h) {
 
 namespace {
 Texture::DestroyListener destroyListener = nullptr;
+uint64_t nextSerial = 1;
+}  // namespace
+
+Texture::Texture(std::string n, int w, int h)
+    : name_(std::move(n)), w_(w), h_(h), serial_(nextSerial++), visible_(0, 0, float(w), float(h)) {}
+
+void Texture::setVisibleRect(const Rect& r) {
+    // Kept inside the picture, so a quad is never stretched past what it shows.
+    float x0 = std::clamp(r.minX(), 0.0f, float(w_)), x1 = std::clamp(r.maxX(), 0.0f, float(w_));
+    float y0 = std::clamp(r.minY(), 0.0f, float(h_)), y1 = std::clamp(r.maxY(), 0.0f, float(h_));
+    visible_ = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
 }
 
 void Texture::setDestroyListener(DestroyListener fn) { destroyListener = fn; }
@@ -30,30 +40,116 @@ Texture::~Texture() {
     if (destroyListener) destroyListener(this);
 }
 
-const Image& Texture::image() {
-    if (image_) return *image_;
-    auto img = std::make_shared<Image>();
-    const ImageProvider& p = TextureCache::instance().imageProvider();
-    bool ok = false;
-    if (!standIn_ && !path_.empty() && p.decode) {
-        ok = p.decode(path_, *img) && img->width == w_ && img->height == h_;
-        if (!ok) {
-            logAs(LogLevel::Warning, LogCategory::Engine, "texture: cannot decode \"%s\", drawing its stand-in", name_.c_str());
-            standIn_ = true;
-        }
+Rect visibleBounds(const Image& img) {
+    const int w = img.width, h = img.height;
+    if (w <= 0 || h <= 0 || img.rgba.size() != size_t(w) * size_t(h) * 4) return Rect(0, 0, float(std::max(0, w)), float(std::max(0, h)));
+    int top = -1, bottom = -1, left = w, right = -1;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = &img.rgba[size_t(y) * size_t(w) * 4];
+        int x = 0;
+        while (x < w && row[x * 4 + 3] == 0) ++x;
+        if (x == w) continue;  // a fully transparent row
+        left = std::min(left, x);
+        int r = w - 1;  // stops at x at the latest
+        while (r > right && r > x && row[r * 4 + 3] == 0) --r;
+        right = std::max(right, r);
+        if (top < 0) top = y;
+        bottom = y;
     }
-    if (!ok) {
-        if (p.drawStandIn) {
-            *img = p.drawStandIn(name_, w_, h_);
-        } else {
-            img->width = w_;
-            img->height = h_;
-            img->rgba.assign(size_t(w_) * size_t(h_) * 4, 255);
-        }
+    if (top < 0) return Rect();
+    // One transparent pixel kept around the rest: filtered edges sample it as on the whole picture.
+    int x0 = std::max(0, left - 1), y0 = std::max(0, top - 1);
+    int x1 = std::min(w, right + 2), y1 = std::min(h, bottom + 2);
+    return Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
+}
+
+namespace {
+// The pixels of `r` (whole pixels inside the picture) cut out of a whole picture.
+std::shared_ptr<const Image> cut(Image&& whole, const Rect& r) {
+    int x0 = int(r.minX()), y0 = int(r.minY()), w = int(r.size.width), h = int(r.size.height);
+    if (x0 == 0 && y0 == 0 && w == whole.width && h == whole.height) return std::make_shared<const Image>(std::move(whole));
+    auto part = std::make_shared<Image>();
+    part->width = std::max(0, w);
+    part->height = std::max(0, h);
+    part->rgba.resize(size_t(part->width) * size_t(part->height) * 4);
+    for (int y = 0; y < part->height; ++y)
+        std::memcpy(&part->rgba[size_t(y) * size_t(part->width) * 4],
+                    &whole.rgba[(size_t(y0 + y) * size_t(whole.width) + size_t(x0)) * 4], size_t(part->width) * 4);
+    return part;
+}
+}  // namespace
+
+void Texture::keepPart(std::shared_ptr<const Image> part, const Rect& where) {
+    part_ = std::move(part);
+    setVisibleRect(where);
+    whole_.reset();
+}
+
+void Texture::setImage(Image img) {
+    Rect r = img.width == w_ && img.height == h_ ? visibleBounds(img) : Rect(0, 0, float(img.width), float(img.height));
+    if (!(img.width == w_ && img.height == h_)) {
+        // Pixels of another size than the picture: shown whole, stretched as before.
+        part_ = std::make_shared<const Image>(std::move(img));
+        visible_ = Rect(0, 0, float(w_), float(h_));
+        whole_.reset();
+    } else {
+        keepPart(cut(std::move(img), r), r);
     }
-    image_ = img;
     ++generation;
-    return *image_;
+}
+
+void Texture::loadPixels() {
+    if (part_) return;
+    const ImageProvider& p = TextureCache::instance().imageProvider();
+    if (!standIn_ && !path_.empty() && p.decode) {
+        Image img;
+        if (p.decode(path_, img) && img.width == w_ && img.height == h_) {
+            Rect r = visibleBounds(img);
+            keepPart(cut(std::move(img), r), r);
+            return;
+        }
+        logAs(LogLevel::Warning, LogCategory::Engine, "texture: cannot decode \"%s\", drawing its stand-in", name_.c_str());
+        standIn_ = true;
+        if (p.standInBounds) setVisibleRect(p.standInBounds(name_, w_, h_));
+    }
+    if (p.standInBounds && p.standInPart) {
+        // The part was fixed when the picture was loaded; only that much is drawn.
+        keepPart(p.standInPart(name_, w_, h_, visible_), visible_);
+    } else if (p.drawStandIn) {
+        Image img = p.drawStandIn(name_, w_, h_);
+        Rect r = img.width == w_ && img.height == h_ ? visibleBounds(img) : Rect(0, 0, float(w_), float(h_));
+        if (img.width == w_ && img.height == h_) keepPart(cut(std::move(img), r), r);
+        else keepPart(std::make_shared<const Image>(std::move(img)), Rect(0, 0, float(w_), float(h_)));
+    } else {
+        auto img = std::make_shared<Image>();
+        img->width = w_;
+        img->height = h_;
+        img->rgba.assign(size_t(w_) * size_t(h_) * 4, 255);
+        keepPart(std::move(img), Rect(0, 0, float(w_), float(h_)));
+    }
+}
+
+const Image& Texture::visiblePixels() {
+    loadPixels();
+    return *part_;
+}
+
+const Image& Texture::image() {
+    loadPixels();
+    const Rect full(0, 0, float(w_), float(h_));
+    if (visible_ == full && part_->width == w_ && part_->height == h_) return *part_;
+    if (!whole_) {
+        whole_ = std::make_unique<Image>();
+        whole_->width = w_;
+        whole_->height = h_;
+        whole_->rgba.assign(size_t(w_) * size_t(h_) * 4, 0);
+        int x0 = int(visible_.minX()), y0 = int(visible_.minY());
+        int pw = std::min(part_->width, w_ - x0), ph = std::min(part_->height, h_ - y0);
+        for (int y = 0; y < ph; ++y)
+            std::memcpy(&whole_->rgba[(size_t(y0 + y) * size_t(w_) + size_t(x0)) * 4],
+                        &part_->rgba[size_t(y) * size_t(part_->width) * 4], size_t(std::max(0, pw)) * 4);
+    }
+    return *whole_;
 }
 
 TextureCache& TextureCache::instance() {
@@ -186,11 +282,20 @@ Texture* TextureCache::load(const std::string& name) {
         if (problem.empty()) problem = "not found";
         logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
     }
-    Texture* t = Texture::create(name, w, h);
+    // Owned by the cache alone (not by the frame's autorelease pool): purgeUnused() can tell an
+    // unused picture by its single reference at any moment, even in the frame it was loaded.
+    auto owned = RefPtr<Texture>::adopt(new Texture(name, w, h));
+    Texture* t = owned.get();
+    textures_[name] = std::move(owned);
     t->setStandIn(!accepted);
-    if (accepted) t->setPath(path);
-    if (accepted && provider_.decode) t->setImage(std::move(decoded));
-    textures_[name] = t;
+    if (accepted) {
+        t->setPath(path);
+        // Its transparent margins are found now, once (setImage trims them), so what a frame
+        // covers never depends on whether a renderer has drawn the picture yet.
+        if (provider_.decode) t->setImage(std::move(decoded));
+    } else if (provider_.standInBounds) {
+        t->setVisibleRect(provider_.standInBounds(name, w, h));
+    }
     return t;
 }
 
@@ -200,6 +305,9 @@ Texture* TextureCache::find(const std::string& name) const {
 }
 
 void TextureCache::purgeUnused() {
+    // The cache's own reference is the only one left: no node, render texture or caller holds
+    // it. Erasing the entry destroys the texture, its pixels and (through the destroy listener)
+    // its GPU object.
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->refCount() == 1) it = textures_.erase(it); else ++it;
     }

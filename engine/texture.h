@@ -41,11 +41,24 @@ public:
     void setStandIn(bool s) { standIn_ = s; }
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
+    // Unique for the life of the process: a new texture never passes for one that died before it,
+    // even at the same address.
+    uint64_t serial() const { return serial_; }
+    // The part of the picture that can show anything (pixels, origin top left): its fully
+    // transparent margins cut off, with one transparent pixel kept around the rest so filtered
+    // edges look as they do on the whole picture. The whole picture until the margins are known;
+    // empty for a picture with nothing visible.
+    const Rect& visibleRect() const { return visible_; }
 
-    // CPU pixels, decoded (or drawn, for a stand-in) on first use.
+    // The whole picture's CPU pixels (decoded, or drawn for a stand-in, on first use). Built from
+    // the visible part and the transparent margins around it; for tools and tests.
     const Image& image();
-    void setImage(Image img) { image_ = std::make_shared<Image>(std::move(img)); ++generation; }
-    bool hasImage() const { return image_ != nullptr; }
+    // Only the pixels of visibleRect(), row by row: what a backend uploads. Empty when nothing
+    // of the picture is visible.
+    const Image& visiblePixels();
+    // New pixels for the whole picture: its visible part is found again.
+    void setImage(Image img);
+    bool hasImage() const { return part_ != nullptr; }
 
     // Backend's GPU object; 0 = not uploaded. Cleared by the backend after a context loss.
     uint32_t gpuHandle = 0;
@@ -53,11 +66,18 @@ public:
     uint32_t generation = 0;
 
 private:
-    Texture(std::string n, int w, int h) : name_(std::move(n)), w_(w), h_(h) {}
+    Texture(std::string n, int w, int h);
+    friend class TextureCache;
     std::string name_, path_;
     int w_, h_;
+    uint64_t serial_;
+    Rect visible_;
     bool standIn_ = false;
-    std::shared_ptr<Image> image_;
+    void setVisibleRect(const Rect& r);
+    void loadPixels();
+    void keepPart(std::shared_ptr<const Image> part, const Rect& where);
+    std::shared_ptr<const Image> part_;   // pixels of visible_ (may be shared between textures)
+    std::unique_ptr<Image> whole_;        // image(), made on request
 };
 
 // Filled in by the rendering backend: decode a file into pixels, or draw a stand-in picture.
@@ -65,7 +85,16 @@ struct ImageProvider {
     // Returns false for an unreadable file (the cache then falls back to the stand-in).
     std::function<bool(const std::string& path, Image& out)> decode;
     std::function<Image(const std::string& name, int w, int h)> drawStandIn;
+    // Optional, faster: where the stand-in of a w x h picture can paint anything (pixels, origin
+    // top left; empty when nothing), and its pixels inside a given rectangle only, shared for
+    // the life of the process (each stand-in is drawn once).
+    std::function<Rect(const std::string& name, int w, int h)> standInBounds;
+    std::function<std::shared_ptr<const Image>(const std::string& name, int w, int h, const Rect& part)> standInPart;
 };
+
+// The smallest rectangle holding every pixel of `img` that is not fully transparent, grown by
+// one pixel on each side where the picture has room (empty when every pixel is transparent).
+Rect visibleBounds(const Image& img);
 
 class TextureCache {
 public:

@@ -139,8 +139,19 @@ JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeInit(JNIE
     velvet::surfaceReady(int(width), int(height));
 }
 
+// onDrawFrame. GLSurfaceView swaps after every call, so a picture is always drawn: the frame
+// nativeAdvance prepared when there is one, else a fresh frame (a host rendering continuously).
 JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeRender(JNIEnv*, jclass) {
-    velvet::renderFrame(nextFrameDelta());
+    if (velvet::framePrepared()) velvet::drawPreparedFrame();
+    else velvet::renderFrame(nextFrameDelta(), true);
+}
+
+// Render when dirty: a host in RENDERMODE_WHEN_DIRTY calls this on the GL thread once per
+// display frame (Choreographer, through queueEvent). It runs the frame and answers whether its
+// picture changed; only then does the host call requestRender(), whose nativeRender draws this
+// very frame. A still screen costs a frame's logic and no drawing or swapping.
+JNIEXPORT jboolean JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeAdvance(JNIEnv*, jclass) {
+    return velvet::advanceFrame(nextFrameDelta()) ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_org_velvetengine_host_VelvetRenderer_nativeTouchesBegin(JNIEnv* env, jclass, jintArray ids,
@@ -206,6 +217,7 @@ JNIEXPORT jstring JNICALL Java_org_velvetengine_host_VelvetActivity_nativeStatus
         << "renderer=" << velvet::android::rendererName() << "\n"
         << "scene=" << (layer ? layer->sceneClassName() : "") << "\n"
         << "frames=" << d.frameCount() << "\n"
+        << "framesDrawn=" << d.drawnFrameCount() << "\n"
         << "quads=" << d.lastFrameStats().quads << "\n"
 #if defined(VELVET_HAVE_GLES2)
         << "glQuads=" << (g_gl ? g_gl->lastQuads() : 0) << "\n"

@@ -1,6 +1,8 @@
 // velvet-parlor: the game in a desktop window. The same start-up and host entries as the phone
-// (library loaded, surface ready with the drawable's size, one frame per display refresh), the
-// mouse as the finger, Escape and Backspace as the back key, real audio when there is a device.
+// (library loaded, surface ready with the drawable's size, a frame at the game's frame rate,
+// drawn and swapped only when it changed; in between the loop sleeps until the next frame or
+// event), the mouse as the finger, Escape and Backspace as the back key, real audio when there
+// is a device.
 #define SDL_MAIN_HANDLED  // a plain main(): nothing to set up before it on the desktop
 #include <SDL2/SDL.h>
 
@@ -70,13 +72,21 @@ public:
         return std::clamp(dt, 0.001, 0.1);
     }
     void restart() { last_ = 0; }
-    // Keeps the loop at the game's frame rate when the swap does not wait for the display.
-    void pace(double interval) {
+    // Milliseconds until the next frame is due at the game's frame rate (0: due now). A frame
+    // that was not drawn does not wait on the display, so this is what keeps a still screen at
+    // the frame rate instead of spinning.
+    Uint32 untilDue(double interval) const {
+        if (!tick_) return 0;
         double freq = double(SDL_GetPerformanceFrequency());
         uint64_t now = SDL_GetPerformanceCounter();
-        if (!tick_ || double(now - tick_) / freq > 0.25) tick_ = now;  // fell behind: no catching up
+        return tick_ > now ? Uint32(double(tick_ - now) / freq * 1000.0) : 0;
+    }
+    // A frame starts now: the next one is due an interval after the last due time.
+    void started(double interval) {
+        double freq = double(SDL_GetPerformanceFrequency());
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (!tick_ || now > tick_ + uint64_t(0.25 * freq)) tick_ = now;  // fell behind: no catching up
         tick_ += uint64_t(interval * freq);
-        if (tick_ > now) SDL_Delay(Uint32(double(tick_ - now) / freq * 1000.0));
     }
 
 private:
@@ -173,6 +183,10 @@ int run(const parlor::Options& o) {
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // Uncovered or shown again: the window's pixels are not kept, draw the frame anew.
+            if (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+                ve::Director::instance().redrawNextFrame();
             auto ev = input.translate(e);
             if (!ev) continue;
             switch (ev->kind) {
@@ -214,11 +228,21 @@ int run(const parlor::Options& o) {
             }
         }
         if (!running) break;
+        const double interval = ve::Director::instance().frameInterval();
+        if (Uint32 wait = clock.untilDue(interval)) {
+            // Between frames: sleep until the next one is due or an event comes in (handled at
+            // once, played at the next frame).
+            SDL_WaitEventTimeout(nullptr, int(wait));
+            continue;
+        }
         if (!session.beginFrame()) {
             SDL_WaitEventTimeout(nullptr, 100);  // in the background: sleep until something happens
             continue;
         }
-        velvet::renderFrame(clock.next(o.fixedStep, ve::Director::instance().frameInterval()));
+        clock.started(interval);
+        // A frame equal to the last one is not drawn, and then there is nothing to swap; a
+        // screenshot reads the back buffer, so that frame is drawn anyway.
+        const bool drawn = velvet::renderFrame(clock.next(o.fixedStep, interval), shotWanted);
         session.endFrame();
 
         if (ve::Layer* l = ve::Director::instance().runningLayer(); l && l->sceneClassName() != lastScene) {
@@ -236,8 +260,7 @@ int run(const parlor::Options& o) {
             note("no screenshot: this build has no renderer");
 #endif
         }
-        window->swap();
-        clock.pace(ve::Director::instance().frameInterval());
+        if (drawn) window->swap();
     }
 
     if (recorder) recorder->finish();

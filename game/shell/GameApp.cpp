@@ -14,8 +14,6 @@ bool GameApp::onLaunch() {
     director.setDesignSize(768, 1024, ve::DesignFit::ExactFit);
     ve::Size win = director.windowSize();
     ve::log("winsize :  x = %3.0f  y = %3.0f", win.width, win.height);
-    director.setDepthTest(false);
-    director.setDisplayStats(false);
     director.setFrameInterval(1.0 / 60);
     director.run(HelloWorld::scene());
     ve::AudioEngine::instance().playMusic(kMusic, true);

@@ -56,7 +56,7 @@ void surfaceReady(int width, int height) {
     if (g_reload) g_reload();
     if (auto* r = ve::Director::instance().renderer()) r->reloadAll();
     ve::NoticeBoard::instance().post("event_come_to_foreground", nullptr);
-    ve::Director::instance().resetGraphicsState();
+    ve::Director::instance().redrawNextFrame();  // the new surface holds nothing yet
 }
 
 bool hasLaunched() { return app() != nullptr; }
@@ -80,10 +80,18 @@ int parseAtoi(const char* s) {
 
 void scaleMyView(const char* text) { ve::log("%d scale", parseAtoi(text)); }
 
-void renderFrame(double dt) {
+bool renderFrame(double dt, bool evenIfUnchanged) {
     ve::Director& d = ve::Director::instance();
-    d.mainLoop(float(dt > 0 ? dt : d.frameInterval()));
+    return d.mainLoop(float(dt > 0 ? dt : d.frameInterval()), evenIfUnchanged);
 }
+
+bool advanceFrame(double dt) {
+    ve::Director& d = ve::Director::instance();
+    return d.advance(float(dt > 0 ? dt : d.frameInterval()));
+}
+
+bool drawPreparedFrame() { return ve::Director::instance().draw(); }
+bool framePrepared() { return ve::Director::instance().framePrepared(); }
 
 void touchesBegin(int n, const int* ids, const float* xs, const float* ys) { queue(ve::TouchPhase::Began, n, ids, xs, ys); }
 void touchesMove(int n, const int* ids, const float* xs, const float* ys) { queue(ve::TouchPhase::Moved, n, ids, xs, ys); }

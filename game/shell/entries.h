@@ -24,8 +24,18 @@ void scaleMyView(const char* text);
 // it saturates at INT_MAX or INT_MIN instead. Null reads as "".
 int parseAtoi(const char* text);
 
-// One frame of dt seconds (the director's animation interval when dt <= 0).
-void renderFrame(double dt = 0);
+// One frame of dt seconds (the director's animation interval when dt <= 0). A frame that
+// equals the one drawn last is not drawn; true when it was drawn, so a host swaps buffers only
+// then and otherwise waits for the next input or frame time. `evenIfUnchanged` draws it anyway,
+// for hosts whose surface swaps after every frame.
+bool renderFrame(double dt = 0, bool evenIfUnchanged = false);
+// Hosts that draw only on request split the frame: advanceFrame runs it (input, time, scene)
+// and says whether its picture differs from the one drawn last; drawPreparedFrame then draws
+// it (even when unchanged: the host asked for a picture). framePrepared: a frame was advanced
+// and not drawn yet.
+bool advanceFrame(double dt = 0);
+bool drawPreparedFrame();
+bool framePrepared();
 // Touches in view coordinates (surface pixels, y down).
 void touchesBegin(int n, const int* ids, const float* xs, const float* ys);
 void touchesMove(int n, const int* ids, const float* xs, const float* ys);

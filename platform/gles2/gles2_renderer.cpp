@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/log.h"
 #include "engine/render_queue.h"
@@ -99,16 +98,20 @@ struct GLES2Renderer::Impl {
     GLuint target = 0;
     RgbaF clear{0, 0, 0, 1};
     std::unordered_map<Texture*, TexInfo> textures;
+    // Kept from frame to frame, so a steady frame allocates nothing.
     std::vector<Vertex> verts;
+    std::vector<const Quad*> drawn;
+    std::vector<Texture*> seen;  // render textures prepared this frame
     unsigned drawCalls = 0, quads = 0, uploads = 0, rtPasses = 0;
+    bool fresh = true;  // the surface has not been drawn since it changed
     std::function<void()> after;
 
     bool init(std::string* error);
     void releaseGL();
     void forget(Texture* t, bool deleteObjects);
     GLuint textureFor(Texture* t);
-    void prepareRenderTextures(const std::vector<Quad>& qs, int depth, std::unordered_set<Texture*>& seen);
-    void renderInto(RenderTexture* rt, int depth, std::unordered_set<Texture*>& seen);
+    void prepareRenderTextures(const std::vector<Quad>& qs, int depth);
+    void renderInto(RenderTexture* rt, int depth);
     void submit(const std::vector<Quad>& qs, float projW, float projH, const Texture* skip);
     void drawBatch(size_t firstVertex, size_t quadCount);
 };
@@ -209,9 +212,11 @@ GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
     if (found != textures.end() && found->second.renderTarget) return found->second.name ? found->second.name : white;
     if (RenderTexture::forTexture(t)) return white;  // a render texture not prepared (nesting too deep)
 
-    const Image& img = t->image();  // decodes or draws the stand-in on first use
     TexInfo& info = textures[t];
     if (info.uploaded && info.generation == t->generation) return info.name;
+    // Only the visible part goes to the GPU: a full-window overlay that shows a necklace costs
+    // the necklace's pixels. Decoded, or drawn for a stand-in, on first use.
+    const Image& img = t->visiblePixels();
     if (!info.name) {
         glGenTextures(1, &info.name);
         glBindTexture(GL_TEXTURE_2D, info.name);
@@ -241,25 +246,24 @@ GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
     return info.name;
 }
 
-void GLES2Renderer::Impl::prepareRenderTextures(const std::vector<Quad>& qs, int depth,
-                                                std::unordered_set<Texture*>& seen) {
+void GLES2Renderer::Impl::prepareRenderTextures(const std::vector<Quad>& qs, int depth) {
     Texture* last = nullptr;
     for (const Quad& q : qs) {
         if (!q.texture || q.texture == last) continue;
         last = q.texture;
         RenderTexture* rt = RenderTexture::forTexture(q.texture);
-        if (!rt || seen.count(q.texture)) continue;
-        seen.insert(q.texture);
+        if (!rt || std::find(seen.begin(), seen.end(), q.texture) != seen.end()) continue;
+        seen.push_back(q.texture);
         TexInfo& info = textures[q.texture];
         info.renderTarget = true;
-        if (!info.rendered || info.version != rt->contentVersion()) renderInto(rt, depth, seen);
+        if (!info.rendered || info.version != rt->contentVersion()) renderInto(rt, depth);
     }
 }
 
-void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth, std::unordered_set<Texture*>& seen) {
+void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth) {
     Texture* tex = rt->getTexture();
     // Pictures drawn into this one come first, so their content is ready to sample.
-    if (depth < kMaxNesting) prepareRenderTextures(rt->capturedQuads(), depth + 1, seen);
+    if (depth < kMaxNesting) prepareRenderTextures(rt->capturedQuads(), depth + 1);
     TexInfo& self = textures[tex];  // the map may have grown; look it up again
 
     Size win = Director::instance().windowSize();
@@ -308,7 +312,7 @@ void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float
     // Vertices first, for the whole list, so the buffer is sent to GL once.
     verts.clear();
     verts.reserve(qs.size() * 4);
-    std::vector<const Quad*> drawn;
+    drawn.clear();
     drawn.reserve(qs.size());
     for (const Quad& q : qs) {
         if (skip && q.texture == skip) continue;  // a picture cannot be drawn into itself
@@ -318,15 +322,24 @@ void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float
         }
         float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
         if (q.texture) {
-            float tw = float(std::max(1, q.texture->pixelWidth())), th = float(std::max(1, q.texture->pixelHeight()));
-            u0 = q.uv.minX() / tw;
-            u1 = q.uv.maxX() / tw;
-            vTop = q.uv.minY() / th;
-            vBottom = q.uv.maxY() / th;
-            if (RenderTexture::forTexture(q.texture) || (textures.count(q.texture) && textures[q.texture].renderTarget)) {
+            auto known = textures.find(q.texture);
+            if ((known != textures.end() && known->second.renderTarget) || RenderTexture::forTexture(q.texture)) {
+                float tw = float(std::max(1, q.texture->pixelWidth())), th = float(std::max(1, q.texture->pixelHeight()));
                 // A framebuffer's first row is the bottom of the picture.
-                vTop = 1.0f - vTop;
-                vBottom = 1.0f - vBottom;
+                u0 = q.uv.minX() / tw;
+                u1 = q.uv.maxX() / tw;
+                vTop = 1.0f - q.uv.minY() / th;
+                vBottom = 1.0f - q.uv.maxY() / th;
+            } else {
+                // The GL texture holds the picture's visible part only (uploaded in the batch
+                // loop below, before anything samples it; its rectangle is known already).
+                const Rect& part = q.texture->visibleRect();
+                float px = part.minX(), py = part.minY();
+                float pw = std::max(1.0f, part.size.width), ph = std::max(1.0f, part.size.height);
+                u0 = (q.uv.minX() - px) / pw;
+                u1 = (q.uv.maxX() - px) / pw;
+                vTop = (q.uv.minY() - py) / ph;
+                vBottom = (q.uv.maxY() - py) / ph;
             }
             if (q.flipX) std::swap(u0, u1);
             if (q.flipY) std::swap(vTop, vBottom);
@@ -336,12 +349,12 @@ void GLES2Renderer::Impl::submit(const std::vector<Quad>& qs, float projW, float
                 b = uint8_t((q.color.b * a + 127) / 255);
         Vec2 p0 = q.world.apply({0, 0}), p1 = q.world.apply({q.w, 0}), p2 = q.world.apply({0, q.h}),
              p3 = q.world.apply({q.w, q.h});
-        // Parked sprites and the particles of a parked emitter lie far outside the target; sending
-        // them to GL only costs vertex work.
-        if (std::max({p0.x, p1.x, p2.x, p3.x}) < 0 || std::min({p0.x, p1.x, p2.x, p3.x}) > projW ||
-            std::max({p0.y, p1.y, p2.y, p3.y}) < 0 || std::min({p0.y, p1.y, p2.y, p3.y}) > projH) {
-            continue;
-        }
+        // Quads wholly outside the target only cost vertex work. (The director's queue holds
+        // none; a render texture's captured quads may.)
+        auto outside = [](float a, float b, float c, float d, float hi) {
+            return (a < 0 && b < 0 && c < 0 && d < 0) || (a > hi && b > hi && c > hi && d > hi);
+        };
+        if (outside(p0.x, p1.x, p2.x, p3.x, projW) || outside(p0.y, p1.y, p2.y, p3.y, projH)) continue;
         verts.push_back({p0.x, p0.y, u0, vBottom, r, g, b, uint8_t(a)});
         verts.push_back({p1.x, p1.y, u1, vBottom, r, g, b, uint8_t(a)});
         verts.push_back({p2.x, p2.y, u0, vTop, r, g, b, uint8_t(a)});
@@ -402,14 +415,25 @@ bool GLES2Renderer::init(std::string* error) {
 bool GLES2Renderer::isReady() const { return impl_->ready; }
 
 void GLES2Renderer::setSurface(int width, int height, uint32_t fbo) {
-    impl_->sw = std::max(1, width);
-    impl_->sh = std::max(1, height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width != impl_->sw || height != impl_->sh || fbo != impl_->target) impl_->fresh = true;
+    impl_->sw = width;
+    impl_->sh = height;
     impl_->target = fbo;
 }
 
 int GLES2Renderer::surfaceWidth() const { return impl_->sw; }
 int GLES2Renderer::surfaceHeight() const { return impl_->sh; }
-void GLES2Renderer::setClearColor(RgbaF c) { impl_->clear = c; }
+void GLES2Renderer::setClearColor(RgbaF c) {
+    impl_->clear = c;
+    impl_->fresh = true;
+}
+bool GLES2Renderer::wantsFrame() const { return impl_->fresh; }
+void GLES2Renderer::keepFrame() {
+    // The surface still holds the last frame: whatever reads it after a frame reads that.
+    if (impl_->ready && impl_->after) impl_->after();
+}
 void GLES2Renderer::setAfterFrame(std::function<void()> fn) { impl_->after = std::move(fn); }
 
 void GLES2Renderer::drawFrame(const RenderQueue& q) {
@@ -417,8 +441,9 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     if (!m.ready) return;
     m.drawCalls = 0;
     m.quads = 0;
-    std::unordered_set<Texture*> seen;
-    m.prepareRenderTextures(q.quads(), 0, seen);
+    m.fresh = false;
+    m.seen.clear();
+    m.prepareRenderTextures(q.quads(), 0);
     unsigned rtCalls = m.drawCalls, rtQuads = m.quads;
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.target);
@@ -441,6 +466,7 @@ void GLES2Renderer::reloadAll() {
     m.textures.clear();
     m.program = m.vbo = m.ibo = m.white = 0;
     m.ready = false;
+    m.fresh = true;
     std::string error;
     if (!m.init(&error)) {
         log("renderer: cannot rebuild after a lost context: %s", error.c_str());

@@ -37,6 +37,9 @@ public:
     void setClearColor(RgbaF c);
 
     void drawFrame(const RenderQueue& q) override;
+    // An unchanged frame: nothing is drawn; the after-frame hook still runs on what is shown.
+    void keepFrame() override;
+    bool wantsFrame() const override;
     // The context was re-created: every old GL name is invalid. Forgets them without deleting,
     // recompiles the shader and re-uploads textures and re-renders render textures lazily.
     void reloadAll() override;

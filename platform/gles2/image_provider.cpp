@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "engine/label.h"
@@ -196,8 +197,15 @@ float lineWidth(const Font& f, float scale, const std::vector<uint32_t>& cps) {
 float lineHeight(const Font& f, float scale) { return (f.ascent - f.descent + f.lineGap) * scale; }
 
 // Coverage (0..255) of one line drawn with its baseline at `baseline`, starting at x0.
+// Positions are in picture pixels; `cov` covers the w x h part whose top-left pixel is (ox, oy),
+// so glyphs land on exactly the pixels (and sub-pixel shifts) they have on the whole picture.
+// Where a label's glyphs left coverage (a box in part pixels; empty while x1 < x0).
+struct Ink {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+};
+
 void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, float x0, float baseline,
-              std::vector<uint8_t>& cov, int w, int h) {
+              std::vector<uint8_t>& cov, int w, int h, int ox = 0, int oy = 0, Ink* ink = nullptr) {
     float x = x0;
     std::vector<uint8_t> glyph;
     for (size_t i = 0; i < cps.size(); ++i) {
@@ -211,15 +219,20 @@ void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, floa
         if (gw > 0 && gh > 0 && gw < 4096 && gh < 4096) {
             glyph.assign(size_t(gw) * size_t(gh), 0);
             stbtt_MakeCodepointBitmapSubpixel(&f.info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, cp);
-            int ox = int(std::floor(x)) + ix0, oy = int(std::lround(baseline)) + iy0;
+            int gx0 = int(std::floor(x)) + ix0 - ox, gy0 = int(std::lround(baseline)) + iy0 - oy;
             for (int gy = 0; gy < gh; ++gy) {
-                int py = oy + gy;
+                int py = gy0 + gy;
                 if (py < 0 || py >= h) continue;
                 for (int gx = 0; gx < gw; ++gx) {
-                    int px = ox + gx;
+                    int px = gx0 + gx;
                     if (px < 0 || px >= w) continue;
                     uint8_t& c = cov[size_t(py) * size_t(w) + size_t(px)];
-                    c = std::max(c, glyph[size_t(gy) * size_t(gw) + size_t(gx)]);
+                    uint8_t v = glyph[size_t(gy) * size_t(gw) + size_t(gx)];
+                    c = std::max(c, v);
+                    if (ink && v) {
+                        ink->x0 = std::min(ink->x0, px), ink->x1 = std::max(ink->x1, px);
+                        ink->y0 = std::min(ink->y0, py), ink->y1 = std::max(ink->y1, py);
+                    }
                 }
             }
         }
@@ -288,7 +301,10 @@ std::vector<std::string> wrap(const Font& f, float scale, const std::string& tex
 
 // Draws `text` centred in the box, as large as fits (up to a size that reads at a glance), in a
 // colour that stands out from `under`, with a thin halo so it stays readable over anything.
-void drawLabel(Image& img, const std::string& text, float bx, float by, float bw, float bh, const Rgba* under) {
+// `img` holds the part of the picture whose top-left pixel is (ox, oy); the box is in picture
+// pixels, and only what falls inside the part is drawn.
+void drawLabel(Image& img, int ox, int oy, const std::string& text, float bx, float by, float bw, float bh,
+               const Rgba* under) {
     if (text.empty() || bw < 4 || bh < 4) return;
     const Font* f = loadFont("DejaVu Sans Bold");
     if (!f) f = loadFont("DejaVu Sans");
@@ -310,34 +326,44 @@ void drawLabel(Image& img, const std::string& text, float bx, float by, float bw
         lines = wrap(*f, scale, text, maxW);
     }
     const int w = img.width, h = img.height;
-    std::vector<uint8_t> cov(size_t(w) * size_t(h), 0);
+    // Coverage only for the label's box (with room for the halo's reach), not the whole part.
+    const int cx0 = std::max(0, int(bx) - 3 - ox), cx1 = std::min(w, int(std::ceil(bx + bw)) + 3 - ox);
+    const int cy0 = std::max(0, int(by) - 3 - oy), cy1 = std::min(h, int(std::ceil(by + bh)) + 3 - oy);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const int cw = cx1 - cx0, ch = cy1 - cy0;
+    std::vector<uint8_t> cov(size_t(cw) * size_t(ch), 0);
+    auto covAt = [&](int x, int y) -> uint8_t {  // part coordinates
+        x -= cx0, y -= cy0;
+        return x >= 0 && x < cw && y >= 0 && y < ch ? cov[size_t(y) * size_t(cw) + size_t(x)] : 0;
+    };
+    Ink ink;
     float lh = lineHeight(*f, scale);
     float top = by + (bh - lh * float(lines.size())) * 0.5f;
     for (size_t i = 0; i < lines.size(); ++i) {
         auto cps = codepoints(lines[i]);
         float lw = lineWidth(*f, scale, cps);
-        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, w, h);
+        drawLine(*f, scale, cps, bx + (bw - lw) * 0.5f, top + lh * float(i) + f->ascent * scale, cov, cw, ch,
+                 ox + cx0, oy + cy0, &ink);
     }
+    if (ink.x1 < ink.x0) return;  // no glyph reached this part
     bool darkText = under && under->a > 128 && luminance(*under) > 0.6f;
     float tc = darkText ? 0.08f : 1.0f, hc = darkText ? 1.0f : 0.0f;
     float haloAlpha = darkText ? 0.35f : 0.7f;
-    // Halo: the coverage spread by one pixel, drawn under the text.
-    int x0 = std::max(0, int(bx) - 2), x1 = std::min(w, int(std::ceil(bx + bw)) + 2);
-    int y0 = std::max(0, int(by) - 2), y1 = std::min(h, int(std::ceil(by + bh)) + 2);
+    // Halo: the coverage spread by one pixel, drawn under the text. Only around the ink:
+    // elsewhere the halo and the text add nothing.
+    int x0 = std::max({0, int(bx) - 2 - ox, ink.x0 + cx0 - 1}), x1 = std::min({w, int(std::ceil(bx + bw)) + 2 - ox, ink.x1 + cx0 + 2});
+    int y0 = std::max({0, int(by) - 2 - oy, ink.y0 + cy0 - 1}), y1 = std::min({h, int(std::ceil(by + bh)) + 2 - oy, ink.y1 + cy0 + 2});
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             uint8_t m = 0;
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    int sx = x + dx, sy = y + dy;
-                    if (sx >= 0 && sx < w && sy >= 0 && sy < h) m = std::max(m, cov[size_t(sy) * size_t(w) + size_t(sx)]);
-                }
+                for (int dx = -1; dx <= 1; ++dx) m = std::max(m, covAt(x + dx, y + dy));
             if (m) blendPixel(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], hc, hc, hc, haloAlpha, m / 255.0f);
         }
     }
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (uint8_t c = cov[size_t(y) * size_t(w) + size_t(x)])
+            if (uint8_t c = covAt(x, y))
                 blendPixel(&img.rgba[(size_t(y) * size_t(w) + size_t(x)) * 4], tc, tc, tc, 1.0f, c / 255.0f);
 }
 
@@ -421,13 +447,46 @@ bool decodeImageFile(const std::string& path, Image& out, std::string* why) {
     return true;
 }
 
-Image drawStandIn(const StandInEntry& e) {
-    Image img = blank(e.width, e.height);
-    if (img.width == 0 || img.height == 0) return img;
+namespace {
+
+// Where an entry's shape sits in its picture (pixels, origin top left).
+struct Box { float x, y, w, h; };
+Box boxOf(const StandInEntry& e) {
     float bx = float(e.rx), by = float(e.ry);
     float bw = e.rw < 0 ? float(e.width) : float(e.rw), bh = e.rh < 0 ? float(e.height) : float(e.rh);
     if (e.rw < 0) bx = 0;
     if (e.rh < 0) by = 0;
+    return {bx, by, bw, bh};
+}
+
+// The entry a picture of w x h is drawn from: its manifest entry (at the size the cache chose,
+// when a real header gave another), else a default rounded box labelled with the file name.
+StandInEntry entryFor(const std::string& name, int w, int h) {
+    if (const StandInEntry* e = StandInManifest::instance().find(name)) {
+        if (e->width == w && e->height == h) return *e;
+        StandInEntry sized = *e;  // the cache chose another size (a real header): keep its look
+        sized.width = w;
+        sized.height = h;
+        if (sized.rw >= 0 && (sized.rx + sized.rw > w || sized.ry + sized.rh > h)) sized.rw = sized.rh = -1;
+        return sized;
+    }
+    StandInEntry d;
+    d.name = name;
+    d.width = w;
+    d.height = h;
+    d.color = Rgba(150, 150, 160, 255);
+    d.label = stem(name);
+    return d;
+}
+
+// The pixels [ox, ox + pw) x [oy, oy + ph) of the entry's stand-in. Only the shape's rectangle
+// is visited, and its inside, far enough from every edge to be plain fill, is filled without
+// evaluating the shape: the same bytes as the pixel-by-pixel path, much sooner.
+Image drawStandInPart(const StandInEntry& e, int ox, int oy, int pw, int ph) {
+    Image img = blank(pw, ph);
+    if (img.width == 0 || img.height == 0 || e.width <= 0 || e.height <= 0) return img;
+    const Box box = boxOf(e);
+    const float bx = box.x, by = box.y, bw = box.w, bh = box.h;
     const Rgba c = e.color;
     const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f, a = c.a / 255.0f;
     // A darker rim makes neighbouring stand-ins of one colour read as separate pieces.
@@ -437,17 +496,45 @@ Image drawStandIn(const StandInEntry& e) {
     const bool frame = kind == Shape::Frame;
     const float frameWidth = std::clamp(std::min(bw, bh) * 0.1f, 2.0f, 12.0f);
     if (kind != Shape::None && bw > 0 && bh > 0) {
-        int x0 = std::max(0, int(std::floor(bx))), x1 = std::min(img.width, int(std::ceil(bx + bw)));
-        int y0 = std::max(0, int(std::floor(by))), y1 = std::min(img.height, int(std::ceil(by + bh)));
+        int x0 = std::max({0, int(std::floor(bx)), ox}), x1 = std::min({e.width, int(std::ceil(bx + bw)), ox + pw});
+        int y0 = std::max({0, int(std::floor(by)), oy}), y1 = std::min({e.height, int(std::ceil(by + bh)), oy + ph});
         const Shape shape = frame ? Shape::RoundRect : kind;
+        // The plain fill pixel: what the edge path computes where cover and inner are both 1.
+        uint8_t fill[4] = {0, 0, 0, 0};
+        blendPixel(fill, rimR + (r - rimR) * 1.0f, rimG + (g - rimG) * 1.0f, rimB + (b - rimB) * 1.0f, a, 1.0f);
+        const float hx = bw * 0.5f, hy = bh * 0.5f, cx = bx + hx, cy = by + hy;
+        const float corner = shape == Shape::Rect ? 0.0f : std::min(std::min(hx, hy) * 0.35f, 14.0f);
+        // Plain fill lies at least rim + 1.5 pixels inside the shape (one pixel to spare).
+        const float inset = std::max(corner, rim + 0.5f) + 1.0f;
+        const float kmax = 1.0f - (rim + 2.5f) / std::max(1.0f, std::min(hx, hy));
         for (int y = y0; y < y1; ++y) {
+            uint8_t* row = &img.rgba[size_t(y - oy) * size_t(img.width) * 4];
+            const float dy = std::fabs(y + 0.5f - cy);
+            float reach = -1;  // plain fill where |x + 0.5 - cx| <= reach
+            if (!frame) {
+                if (shape == Shape::Ellipse) {
+                    float ny = hy > 0 ? dy / hy : 2.0f;
+                    if (kmax > 0 && ny < kmax) reach = hx * std::sqrt(kmax * kmax - ny * ny) - 1.0f;
+                } else if (dy <= hy - inset) {
+                    reach = hx - inset;
+                }
+            }
+            int f0 = x1, f1 = x1;  // plain fill span [f0, f1)
+            if (reach > 0) {
+                f0 = std::clamp(int(std::ceil(cx - reach - 0.5f)), x0, x1);
+                f1 = std::clamp(int(std::floor(cx + reach - 0.5f)) + 1, f0, x1);
+            }
             for (int x = x0; x < x1; ++x) {
+                if (x == f0 && f1 > f0) {
+                    for (; x < f1; ++x) std::memcpy(&row[size_t(x - ox) * 4], fill, 4);
+                    if (x >= x1) break;
+                }
                 float d = shapeDistance(shape, x + 0.5f, y + 0.5f, bx, by, bw, bh);
                 float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
                 if (cover <= 0) continue;
                 if (frame) cover *= std::clamp(0.5f + (d + frameWidth), 0.0f, 1.0f);  // hollow middle
                 if (cover <= 0) continue;
-                uint8_t* px = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+                uint8_t* px = &row[size_t(x - ox) * 4];
                 // Inside the rim blend from the rim colour to the fill colour.
                 float inner = frame ? 1.0f : std::clamp(-d - rim + 0.5f, 0.0f, 1.0f);
                 float cr = rimR + (r - rimR) * inner, cg = rimG + (g - rimG) * inner, cb = rimB + (b - rimB) * inner;
@@ -456,26 +543,55 @@ Image drawStandIn(const StandInEntry& e) {
         }
     }
     const bool onFill = kind != Shape::None && !frame;
-    drawLabel(img, e.label, bx, by, bw, bh, onFill ? &c : nullptr);
+    drawLabel(img, ox, oy, e.label, bx, by, bw, bh, onFill ? &c : nullptr);
     return img;
 }
 
-Image drawStandInNamed(const std::string& name, int w, int h) {
-    if (const StandInEntry* e = StandInManifest::instance().find(name)) {
-        if (e->width == w && e->height == h) return drawStandIn(*e);
-        StandInEntry sized = *e;  // the cache chose another size (a real header): keep its look
-        sized.width = w;
-        sized.height = h;
-        if (sized.rw >= 0 && (sized.rx + sized.rw > w || sized.ry + sized.rh > h)) sized.rw = sized.rh = -1;
-        return drawStandIn(sized);
+// Every pixel an entry's stand-in can paint lies in here: the shape's pixels, and the label's
+// box with its halo. Grown by the transparent pixel a trimmed picture keeps around its content.
+Rect paintedBounds(const StandInEntry& e) {
+    const Box box = boxOf(e);
+    const Shape kind = shapeOf(e.shape);
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    auto take = [&](int a0, int b0, int a1, int b1) {
+        x0 = std::min(x0, a0); y0 = std::min(y0, b0); x1 = std::max(x1, a1); y1 = std::max(y1, b1);
+    };
+    if (kind != Shape::None && box.w > 0 && box.h > 0)
+        take(int(std::floor(box.x)), int(std::floor(box.y)), int(std::ceil(box.x + box.w)), int(std::ceil(box.y + box.h)));
+    if (!e.label.empty() && box.w >= 4 && box.h >= 4)
+        take(int(box.x) - 2, int(box.y) - 2, int(std::ceil(box.x + box.w)) + 2, int(std::ceil(box.y + box.h)) + 2);
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(e.width, x1 + 1);
+    y1 = std::min(e.height, y1 + 1);
+    if (x1 <= x0 || y1 <= y0) return Rect();
+    return Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0));
+}
+
+}  // namespace
+
+Image drawStandIn(const StandInEntry& e) { return drawStandInPart(e, 0, 0, e.width, e.height); }
+
+Image drawStandInNamed(const std::string& name, int w, int h) { return drawStandIn(entryFor(name, w, h)); }
+
+Rect standInBounds(const std::string& name, int w, int h) { return paintedBounds(entryFor(name, w, h)); }
+
+std::shared_ptr<const Image> standInPart(const std::string& name, int w, int h, const Rect& part) {
+    // Drawn once per process: a scene entered again, or a picture purged and loaded again, shares
+    // the pixels drawn the first time.
+    using Key = std::tuple<std::string, int, int, int, int, int, int>;
+    static std::mutex m;
+    static std::map<Key, std::shared_ptr<const Image>> drawn;
+    const int px = int(part.minX()), py = int(part.minY()), pw = int(part.size.width), ph = int(part.size.height);
+    Key key{name, w, h, px, py, pw, ph};
+    {
+        std::lock_guard<std::mutex> lock(m);
+        if (auto it = drawn.find(key); it != drawn.end()) return it->second;
     }
-    StandInEntry d;
-    d.name = name;
-    d.width = w;
-    d.height = h;
-    d.color = Rgba(150, 150, 160, 255);
-    d.label = stem(name);
-    return drawStandIn(d);
+    auto img = std::make_shared<const Image>(drawStandInPart(entryFor(name, w, h), px, py, pw, ph));
+    std::lock_guard<std::mutex> lock(m);
+    return drawn.emplace(key, std::move(img)).first->second;
 }
 
 std::string fontFileFor(const std::string& fontName) {
@@ -576,6 +692,8 @@ void installImageProvider() {
         return ok;
     };
     p.drawStandIn = [](const std::string& name, int w, int h) { return drawStandInNamed(name, w, h); };
+    p.standInBounds = [](const std::string& name, int w, int h) { return standInBounds(name, w, h); };
+    p.standInPart = [](const std::string& name, int w, int h, const Rect& part) { return standInPart(name, w, h, part); };
     TextureCache::instance().setImageProvider(std::move(p));
     Label::setMetrics([](const std::string& text, const std::string& font, float size) { return measureText(text, font, size); });
     Label::setRasterizer([](const std::string& text, const std::string& font, float size, int w, int h) {

@@ -2,6 +2,7 @@
 // entry, measuring and rasterising label text, and writing PNGs. Needs no GL context, so the
 // headless null path and the tests use it as well as every real target.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/base.h"
@@ -25,6 +26,11 @@ Image drawStandIn(const StandInEntry& entry);
 // The stand-in for a picture by name: the manifest entry when there is one, else a default
 // rounded box labelled with the file name, at the given size.
 Image drawStandInNamed(const std::string& name, int w, int h);
+// Every pixel that stand-in can paint lies inside this rectangle (pixels, origin top left),
+// grown by one transparent pixel; empty when it paints nothing.
+Rect standInBounds(const std::string& name, int w, int h);
+// Its pixels inside `part` only, drawn once per process and shared after that.
+std::shared_ptr<const Image> standInPart(const std::string& name, int w, int h, const Rect& part);
 
 // Font files: "Arial" and any unknown name map to DejaVu Sans. Empty when no font file is found.
 std::string fontFileFor(const std::string& fontName);

@@ -210,13 +210,13 @@ TEST_F(GLPixelsTest, GLDrawCallsFollowTheQueueBatching) {
     EXPECT_EQ(gles2::headlessRenderer()->lastQuads(), 9u);
 }
 
-TEST_F(GLPixelsTest, QuadsOutsideTheWindowAreNotSentToGL) {
+TEST_F(GLPixelsTest, QuadsOutsideTheWindowAreNeitherQueuedNorSentToGL) {
     add("px_white.png", {100, 100});
     add("px_white.png", {2000, 2000});       // parked
     add("px_white.png", {384, -5000});       // parked below
     add("px_white.png", {-40, 300});         // half inside the left edge: still drawn
     frame();
-    EXPECT_EQ(Director::instance().lastFrameStats().quads, 4u);  // the queue keeps every quad
+    EXPECT_EQ(Director::instance().lastFrameStats().quads, 2u);  // parked quads are not even queued
     EXPECT_EQ(gles2::headlessRenderer()->lastQuads(), 2u);
 }
 

@@ -130,8 +130,8 @@ TEST_F(RenderQueueTest, FrameStatsCountQuadsCallsAndCoveredPixelsClippedToTheWin
     l->addChild(parked);
     run(s);
     const FrameStats& st = Director::instance().lastFrameStats();
-    EXPECT_EQ(st.quads, 3u);
-    EXPECT_EQ(st.drawCalls, 2u) << "rq_wide, then two rq_a quads sharing one call";
+    EXPECT_EQ(st.quads, 2u) << "the parked sprite is not queued";
+    EXPECT_EQ(st.drawCalls, 2u) << "rq_wide, then rq_a";
     EXPECT_NEAR(st.pixels, 100.0 * 50 + 20.0 * 40, 1e-6);
 }
 

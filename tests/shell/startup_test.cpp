@@ -78,8 +78,6 @@ TEST_F(FreshProcessTest, LaunchConfiguresTheDirectorRunsTheTitleAndStartsTheMusi
     EXPECT_EQ(eyelance_id, -1);
     auto& d = ve::Director::instance();
     EXPECT_EQ(d.windowSize(), ve::Size(768, 1024));
-    EXPECT_FALSE(d.isDepthTest());
-    EXPECT_FALSE(d.isDisplayStats());
     EXPECT_DOUBLE_EQ(d.frameInterval(), 1.0 / 60);
     ASSERT_FALSE(logLines().empty());
     EXPECT_EQ(logLines().front(), "winsize :  x = 768  y = 1024");
@@ -153,7 +151,11 @@ TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
     girlid = 3;
     lips_id = 4;
     audio.clear();
-    unsigned glResets = ve::Director::instance().graphicsStateResets();
+    // The title is still: a frame equal to the last one is not drawn again...
+    ve::headless::frame();
+    int drawn = renderer.frames;
+    ve::headless::frame();
+    EXPECT_EQ(renderer.frames, drawn);
     size_t logged = logLines().size();
 
     velvet::surfaceReady(768, 1024);
@@ -164,7 +166,8 @@ TEST_F(FreshProcessTest, LaterSurfacesReloadGraphicsStateOnly) {
     EXPECT_EQ(renderer.reloads, 2);
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(noticeObject, nullptr);
-    EXPECT_EQ(ve::Director::instance().graphicsStateResets(), glResets + 2);
+    // ...but after a new surface it is: the new context holds no picture yet.
+    EXPECT_EQ(renderer.frames, drawn + 1);
     EXPECT_EQ(ve::Application::current(), app);
     EXPECT_EQ(velvet::applicationObjectsCreated(), 1);
     EXPECT_EQ(ve::Director::instance().runningLayer(), title);  // nothing rebuilt

@@ -233,6 +233,26 @@ public final class JvmHostTest {
         VelvetRenderer.nativeKeyBack();
         frames(2);
         expect("back key leads to the title", status().get("scene"), "HelloWorld");
+
+        // Render when dirty: the host advances every display frame and asks for a picture only
+        // when the answer is yes; that picture is the frame just advanced.
+        frames(2);
+        int framesBefore = Integer.parseInt(status().get("frames"));
+        int drawnBefore = Integer.parseInt(status().get("framesDrawn"));
+        expect("a still title needs no picture", VelvetRenderer.nativeAdvance(), false);
+        expect("advancing draws nothing", Integer.parseInt(status().get("framesDrawn")), drawnBefore);
+        VelvetRenderer.nativeTouchesBegin(new int[] {5}, new float[] {532}, new float[] {1024 - 308});
+        VelvetRenderer.nativeAdvance();
+        VelvetRenderer.nativeTouchesEnd(new int[] {5}, new float[] {532}, new float[] {1024 - 308});
+        expect("a new scene needs a picture", VelvetRenderer.nativeAdvance(), true);
+        int drawn = Integer.parseInt(status().get("framesDrawn"));
+        VelvetRenderer.nativeRender();
+        expect("the requested picture is drawn", Integer.parseInt(status().get("framesDrawn")), drawn + 1);
+        expect("without advancing the game again", Integer.parseInt(status().get("frames")), framesBefore + 3);
+        VelvetRenderer.nativeKeyBack();
+        expect("the title again needs a picture", VelvetRenderer.nativeAdvance(), true);
+        VelvetRenderer.nativeRender();
+        expect("then the title is still again", VelvetRenderer.nativeAdvance(), false);
     }
 
     // A real analytics collection endpoint on 127.0.0.1 (the JDK's HTTP server) behind the

@@ -5,6 +5,7 @@ package org.velvetengine.host;
 public class VelvetRenderer {
     public native void nativeInit(int width, int height);
     public static native void nativeRender();
+    public static native boolean nativeAdvance();
     public static native void nativeTouchesBegin(int[] ids, float[] xs, float[] ys);
     public static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
     public static native void nativeTouchesEnd(int[] ids, float[] xs, float[] ys);
