@@ -400,6 +400,18 @@ bool decodeImageFile(const std::string& path, Image& out, std::string* why) {
             if (why) *why = "absurd size " + std::to_string(W) + "x" + std::to_string(H);
             return false;
         }
+        // The decoder reserves memory for a chunk's claimed length before it reads the chunk, so
+        // a few corrupt bytes could ask for gigabytes: every chunk must lie inside the file.
+        for (size_t at = 8; at + 8 <= bytes.size();) {
+            size_t len = be(at), room = bytes.size() - at - 8;
+            if (len > room || room - len < 4) {
+                if (why) *why = "truncated or corrupt (a chunk runs past the end of the file)";
+                return false;
+            }
+            bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+            at += 12 + len;
+            if (end) break;
+        }
     }
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp)) {
         if (why) *why = bytes.size() < 33 ? "truncated" : "not a picture";

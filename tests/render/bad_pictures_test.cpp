@@ -162,7 +162,11 @@ TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {
         {"bad_signature.png", "not a picture"},
         {"bad_absurd.png", "absurd size"},
         {"bad_over_limit.png", "absurd size"},
+        // A chunk that claims a gigabyte in a file of a hundred bytes: refused before the decoder
+        // reserves the memory.
+        {"bad_chunk_claim.png", "a chunk runs past the end of the file"},
     };
+    write("bad_chunk_claim.png", pngHeader(4, 4, be32(0x49444154) + "IDAT" + std::string(40, 'x')));
     for (const auto& c : cases) {
         Image img;
         std::string why;
