@@ -18,8 +18,7 @@
 // brings its own copy of stb does not clash with ours.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG  // every picture of the game is a PNG; the JPEG decoder only widened what a bad file can reach
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_WRITE_STATIC
