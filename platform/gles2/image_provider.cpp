@@ -133,7 +133,7 @@ const Font* loadFont(const std::string& fontName) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     static bool warned = false;
     if (path.empty()) {
-        if (!warned) log("fonts: no DejaVu Sans font file found; text is not drawn");
+        if (!warned) logAs(LogLevel::Warning, LogCategory::Engine, "fonts: no DejaVu Sans font file found; text is not drawn");
         warned = true;
         return nullptr;
     }
@@ -143,7 +143,7 @@ const Font* loadFont(const std::string& fontName) {
     std::ifstream in(path, std::ios::binary);
     f->data.assign(std::istreambuf_iterator<char>(in), {});
     if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
-        log("fonts: cannot read font file \"%s\"", path.c_str());
+        logAs(LogLevel::Warning, LogCategory::Engine, "fonts: cannot read font file \"%s\"", path.c_str());
         fonts[path] = nullptr;
         return nullptr;
     }
