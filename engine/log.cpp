@@ -88,6 +88,11 @@ bool LogRecorder::recording() const {
     return recording_;
 }
 
+std::vector<std::string> LogRecorder::snapshot() const {
+    std::lock_guard<std::mutex> g(logMutex());
+    return lines_;
+}
+
 void LogRecorder::clear() {
     std::lock_guard<std::mutex> g(logMutex());
     lines_.clear();

@@ -45,9 +45,10 @@ public:
     void startRecording();
     void stopRecording();
     bool recording() const;
-    // Read on the rendering thread; a line logged from another thread meanwhile is appended
-    // under the log's lock, so take a copy (lines()) where that can happen.
+    // For tests, on the rendering thread while no other thread logs.
     const std::vector<std::string>& lines() const { return lines_; }
+    // A copy taken under the log's lock: safe while the host logs from its own thread.
+    std::vector<std::string> snapshot() const;
     void clear();
     bool contains(const std::string& line) const;
 

@@ -264,7 +264,7 @@ std::string stateDump() {
     writeStrings(w, host ? host->calls : none);
 
     w.key("log");
-    writeStrings(w, ve::LogRecorder::instance().lines());
+    writeStrings(w, ve::LogRecorder::instance().snapshot());
 
     w.key("http");
     const auto& sent = ve::HttpClient::instance().sent();

@@ -20,8 +20,7 @@
 // brings its own copy of stb does not clash with ours.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG  // every picture of the game is a PNG; the JPEG decoder only widened what a bad file can reach
 #define STBI_NO_STDIO
 #define STBI_MAX_DIMENSIONS 4096
 #define STB_IMAGE_WRITE_STATIC
@@ -133,7 +132,7 @@ const Font* loadFont(const std::string& fontName) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     static bool warned = false;
     if (path.empty()) {
-        if (!warned) log("fonts: no DejaVu Sans font file found; text is not drawn");
+        if (!warned) logAs(LogLevel::Warning, LogCategory::Engine, "fonts: no DejaVu Sans font file found; text is not drawn");
         warned = true;
         return nullptr;
     }
@@ -143,7 +142,7 @@ const Font* loadFont(const std::string& fontName) {
     std::ifstream in(path, std::ios::binary);
     f->data.assign(std::istreambuf_iterator<char>(in), {});
     if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
-        log("fonts: cannot read font file \"%s\"", path.c_str());
+        logAs(LogLevel::Warning, LogCategory::Engine, "fonts: cannot read font file \"%s\"", path.c_str());
         fonts[path] = nullptr;
         return nullptr;
     }
@@ -423,6 +422,18 @@ bool decodeImageFile(const std::string& path, Image& out, std::string* why) {
         if (W == 0 || H == 0 || W > uint32_t(TextureCache::kMaxSide) || H > uint32_t(TextureCache::kMaxSide)) {
             if (why) *why = "absurd size " + std::to_string(W) + "x" + std::to_string(H);
             return false;
+        }
+        // The decoder reserves memory for a chunk's claimed length before it reads the chunk, so
+        // a few corrupt bytes could ask for gigabytes: every chunk must lie inside the file.
+        for (size_t at = 8; at + 8 <= bytes.size();) {
+            size_t len = be(at), room = bytes.size() - at - 8;
+            if (len > room || room - len < 4) {
+                if (why) *why = "truncated or corrupt (a chunk runs past the end of the file)";
+                return false;
+            }
+            bool end = std::memcmp(&bytes[at + 4], "IEND", 4) == 0;
+            at += 12 + len;
+            if (end) break;
         }
     }
     if (!stbi_info_from_memory(bytes.data(), int(bytes.size()), &w, &h, &comp)) {

@@ -15,7 +15,7 @@ namespace ve::gles2 {
 // into Label. Safe to call more than once.
 void installImageProvider();
 
-// Decodes a PNG (or JPEG) file into premultiplied RGBA. Refuses files whose header claims a side
+// Decodes a PNG file into premultiplied RGBA (nothing else is decoded). Refuses files whose header claims a side
 // of 0 or beyond TextureCache::kMaxSide before any pixel memory is reserved. `why` gets a short
 // reason on failure ("missing", "truncated or corrupt", "absurd size 100000x100000", ...).
 bool decodeImageFile(const std::string& path, Image& out, std::string* why = nullptr);

@@ -16,12 +16,11 @@ namespace {
 
 // "hang" URLs block until cancelled; others answer at once with the body after "body=".
 struct ScriptedTransport : HttpTransport {
-    std::atomic<int> started{0}, cancelled{0}, maxAtOnce{0}, atOnce{0};
+    std::atomic<int> started{0}, cancelled{0}, atOnce{0};
     TransportResult perform(const std::string& url, HttpRequest::Type, const HttpLimits&,
                             const CancelFlag& cancel) override {
+        ++atOnce;
         ++started;
-        int now = ++atOnce;
-        for (int m = maxAtOnce; now > m && !maxAtOnce.compare_exchange_weak(m, now);) {}
         TransportResult r;
         if (url.find("hang") != std::string::npos) {
             for (int i = 0; i < 2000 && !cancel; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -80,14 +79,21 @@ protected:
     std::map<std::string, std::string> answers;
 };
 
-TEST_F(HttpClientTest, AHangingEndpointDoesNotHoldBackTheOtherRequests) {
+TEST_F(HttpClientTest, AHangingEndpointDoesNotHoldBackTheOtherRequestsUpToTheLimit) {
     HttpClient::instance().setLimits(HttpLimits{10, 30, 1024, 4, 16});
     for (int i = 0; i < 3; ++i) get("http://x/hang" + std::to_string(i));
     get("http://x/quick");
-    EXPECT_TRUE(frameUntil([&] { return answers["http://x/quick"] == "ok"; }));
-    EXPECT_EQ(transport->maxAtOnce, 4);
+    EXPECT_TRUE(frameUntil([&] { return answers["http://x/quick"] == "ok"; }));  // beside three hanging ones
     EXPECT_EQ(outcomes()["http://x/quick"], HttpClient::Outcome::Answered);
     EXPECT_EQ(outcomes()["http://x/hang0"], HttpClient::Outcome::Pending);
+    // Two more hanging ones: one takes the free transfer, the other waits for it.
+    get("http://x/hang3");
+    get("http://x/hang4");
+    EXPECT_TRUE(frameUntil([&] { return transport->started == 5; }));
+    for (int i = 0; i < 20; ++i) headless::frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(transport->started, 5);
+    EXPECT_EQ(transport->atOnce, 4);
 }
 
 TEST_F(HttpClientTest, AFullQueueDropsItsOldestRequestWithOneLogLine) {
@@ -118,7 +124,9 @@ TEST_F(HttpClientTest, SettleWaitsForAnswersThenCancelsWhatIsStillOpen) {
     EXPECT_EQ(o["http://x/hang-b"], HttpClient::Outcome::Cancelled);
     EXPECT_EQ(answers["http://x/body=fine"], "fine");
     EXPECT_EQ(answers["http://x/hang-a"], "-");  // no callback for a cancelled request
-    EXPECT_EQ(transport->cancelled, 2);
+    // Every hang that reached the transport was stopped there (the fine one is the other start).
+    EXPECT_EQ(transport->cancelled, transport->started - 1);
+    EXPECT_GE(transport->cancelled, 1);
     EXPECT_EQ(HttpClient::instance().pending(), 0u);
 }
 

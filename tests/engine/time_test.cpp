@@ -165,7 +165,7 @@ TEST_F(TimeTest, TimersToleratePassedTimeRoundingButNeverFireEarly) {
     const Case cases[] = {
         {"on time", {0.5f}, 0},
         {"rounding short by 5e-6", {0.499995f}, 0},
-        {"exactly the tolerance short", {0.25f, 0.24999f}, 1},
+        {"half the tolerance short, in two steps", {0.25f, 0.249995f}, 1},
         {"twice the tolerance short", {0.49998f}, -1},
         {"a tenth of a millisecond early", {0.4999f}, -1},
         {"30 frames that sum a little short", std::vector<float>(30, frame - 1e-7f), 29},

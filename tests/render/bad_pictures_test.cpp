@@ -162,7 +162,14 @@ TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {
         {"bad_signature.png", "not a picture"},
         {"bad_absurd.png", "absurd size"},
         {"bad_over_limit.png", "absurd size"},
+        // A chunk that claims a gigabyte in a file of a hundred bytes: refused before the decoder
+        // reserves the memory.
+        {"bad_chunk_claim.png", "a chunk runs past the end of the file"},
+        // JPEG data whose Huffman table overruns the decoder's JPEG reader: only PNG is decoded.
+        {"bad_jpeg.png", "not a picture"},
     };
+    write("bad_jpeg.png", std::string("\xff\xff\xff\xff\xff\xff\xff\xd8\xff\xff\xff\xff\xff\xff\xff\xc4\xff\x52\x00\x00\x00\x00\x00\x00\x00\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\x4e\xff\xff\xff\xff\xff\x27\xfd\xff\x0d", 119));
+    write("bad_chunk_claim.png", pngHeader(4, 4, be32(0x49444154) + "IDAT" + std::string(40, 'x')));
     for (const auto& c : cases) {
         Image img;
         std::string why;

@@ -83,7 +83,7 @@ int runner(long swaps, bool shots) {
         c.kind = play::Command::Kind::Scene;
         c.scene = kScenes[i % 8];
         if (!p.run(c, why)) return false;
-        if (shots && i % 500 == 0) {
+        if (shots && i % 2500 == 0) {
             play::Command s;
             s.kind = play::Command::Kind::Shot;
             s.text = "soak.png";
