@@ -232,14 +232,21 @@ void wedding_makeover::wash() {
 
 // --- touch ended -------------------------------------------------------------------------------
 
+// A brush or shower head goes back to its rest while its kit is out. Another finger may have put
+// the kit away meanwhile; the piece then leaves with the rest of the kit rather than being left
+// in the window where no kit is.
 void wedding_makeover::maskTouchEnded() {
+    auto restOrAway = [this](const facialKit& kit, ve::Vec2 rest) {
+        const ve::Vec2 p = kitOut == kit.kind ? rest : kKitAway;
+        return at(p.x, p.y);
+    };
     if (const facialKit* kit = kitOf(brushKind)) {
-        (this->*kit->brush)->setPosition(at(kBrushRest.x, kBrushRest.y));
+        (this->*kit->brush)->setPosition(restOrAway(*kit, kBrushRest));
         brushKind = 0;
     }
     if (const facialKit* kit = kitOf(showerKind)) {
         showerSpray->setPosition(at(kSprayAway.x, kSprayAway.y));
-        (this->*kit->showerHead)->setPosition(at(kShowerHeadRest.x, kShowerHeadRest.y));
+        (this->*kit->showerHead)->setPosition(restOrAway(*kit, kShowerHeadRest));
         showerKind = 0;
     }
     if (const facialKit* kit = kitOf(towelKind)) {

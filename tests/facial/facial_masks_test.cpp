@@ -266,6 +266,37 @@ TEST_F(FacialMasksTest, TheCloseMarkTakesAnUnwashedMaskOffAndPutsTheKitAway) {
     EXPECT_EQ(picture("maskOverlay"), "red_mask.png");
 }
 
+// A second finger can put the kit away while the first still holds a piece of it: when that
+// piece is let go it follows the rest of the kit out of the window instead of settling back
+// where a kit no longer is.
+TEST_F(FacialMasksTest, APieceHeldWhileAnotherFingerClosesTheKitLeavesWithTheKit) {
+    const Kit& blue = kKits[0];
+    for (const char* held : {"brush", "shower"}) {
+        SCOPED_TRACE(held);
+        open(1);
+        layOut(blue);
+        const bool brush = std::string(held) == "brush";
+        const char* piece = brush ? blue.brush : blue.showerHead;
+        if (brush) down(at(blue.brush));
+        else takeShower(blue);
+        move(brush ? kPaintSpot : kShowerSpot);
+        ASSERT_NE(intField(brush ? "brushKind" : "showerKind"), 0);
+        // The second finger taps the close mark.
+        const ve::Vec2 mark = at("maskCloseMark");
+        ve::headless::touchAt(ve::TouchPhase::Began, mark, 1);
+        ve::headless::frame();
+        ve::headless::touchAt(ve::TouchPhase::Ended, mark, 1);
+        ve::headless::frame();
+        EXPECT_EQ(intField("kitOut"), 0);
+        EXPECT_FALSE(inWindow(node(piece))) << piece << " stayed behind";
+        // The first finger lets go too; nothing of the kit is left to take.
+        up(brush ? kPaintSpot : kShowerSpot);
+        for (const char* p : {blue.brush, blue.towelIcon, blue.showerHead, "maskCloseMark"})
+            EXPECT_FALSE(inWindow(node(p))) << p;
+        EXPECT_TRUE(node("toolPanel")->isVisible());
+    }
+}
+
 TEST_F(FacialMasksTest, AfterADragTheCreamsDoNothingButTheBlueOneStillFreesUnusedPictures) {
     temp = 2;
     for (const Kit& k : kKits) {
