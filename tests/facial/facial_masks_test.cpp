@@ -1,6 +1,7 @@
 // The four mask kits, played through the panel: laying a kit out, painting, showering, wiping
 // and putting the kit away.
 #include <algorithm>
+#include <functional>
 
 #include "facial_fixture.h"
 
@@ -312,6 +313,35 @@ TEST_F(FacialMasksTest, AfterADragTheCreamsDoNothingButTheBlueOneStillFreesUnuse
     temp = 1;
     press(W::Blue);
     EXPECT_EQ(intField("kitOut"), 10);
+}
+
+// The blue cream drops the pictures nothing uses; every picture the scene still shows must be
+// one the cache keeps, or a later load of the same name would make a second copy and the freed
+// one would be drawn from.
+TEST_F(FacialMasksTest, TheBlueCreamsCleanUpKeepsEveryPictureTheSceneShows) {
+    // Swap a few pictures first: the cutter's cutting picture, the empty dish, the red mask.
+    press(W::Cutter);
+    dragDot(kCutterDot, {pos("browHairsLeft[0]")});
+    ASSERT_EQ(picture("cutterCursor"), "eyebrow_cutter_ani2.png");
+    press(W::Cucumber);
+    layOut(kKits[2]);
+    tap(at("maskCloseMark"));
+    press(W::Blue);
+    ASSERT_EQ(intField("kitOut"), 10);
+
+    auto& cache = ve::TextureCache::instance();
+    std::vector<std::string> lost;
+    auto check = [&](const ve::Texture* t, const std::string& where) {
+        if (!t || ve::RenderTexture::forTexture(t)) return;
+        if (cache.find(t->name()) != t) lost.push_back(where + " (" + t->name() + ")");
+    };
+    std::function<void(ve::Node*)> walk = [&](ve::Node* n) {
+        if (auto* s = dynamic_cast<ve::Sprite*>(n)) check(s->getTexture(), "sprite");
+        if (auto* p = dynamic_cast<ve::ParticleSystem*>(n)) check(p->getTexture(), "particles");
+        for (ve::Node* c : n->getChildren()) walk(c);
+    };
+    walk(layer());
+    EXPECT_TRUE(lost.empty()) << lost.size() << " pictures no longer kept, first: " << lost.front();
 }
 
 }  // namespace
