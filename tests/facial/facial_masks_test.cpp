@@ -116,6 +116,19 @@ TEST_F(FacialMasksTest, EachMaskIsPaintedOnAndWashedOffThroughThePanel) {
         EXPECT_EQ(pos(k.showerHead), kShowerRest);
         EXPECT_EQ(pos("showerSpray"), (ve::Vec2{384, 50000}));
 
+        // The kit's own towel wipes the drops its shower made; only the blue towel shows at the
+        // touch, the others on the first move.
+        const std::string cursor = indexed("towelCursors", k.towelCursor);
+        down(at(k.towelIcon));
+        EXPECT_EQ(intField("towelKind"), k.kind);
+        EXPECT_EQ(node(cursor)->isVisible(), k.kind == 10);
+        move(pos("waterDrops[0]"));
+        EXPECT_TRUE(node(cursor)->isVisible());
+        EXPECT_EQ(pos(cursor), pos("waterDrops[0]"));
+        EXPECT_EQ(opacity("waterDrops[0]"), 87 - 3);
+        up(pos("waterDrops[0]"));
+        EXPECT_FALSE(inWindow(node(cursor)));
+
         // The player still sees the dirt until the close mark retakes the snapshot.
         EXPECT_EQ(snapshotOpacityOf(dirt), dirtAtStart);
         tap(at("maskCloseMark"));
