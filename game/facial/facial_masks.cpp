@@ -100,27 +100,23 @@ void wedding_makeover::layOutKit(int kind) {
 
 // --- touch began: the close mark, then picking a brush, a shower head or a towel -----------------
 
+namespace {
+// The first kit, in the order blue, foundation, red, green, whose `piece` is under the finger.
+const facialKit* kitUnder(const W& w, ve::Sprite* W::*facialKit::*piece, ve::Vec2 p) {
+    for (const facialKit& k : kFacialKits)
+        if (kit::hit(w.*(k.*piece), p)) return &k;
+    return nullptr;
+}
+}  // namespace
+
 void wedding_makeover::maskTouchBegan(ve::Vec2 p) {
     if (kit::hit(maskCloseMark, p)) closeKit();
-    for (const facialKit& k : kFacialKits) {
-        if (kit::hit(this->*k.brush, p)) {
-            brushKind = maskKind = k.kind;
-            break;
-        }
-    }
-    for (const facialKit& k : kFacialKits) {
-        if (kit::hit(this->*k.showerHead, p)) {
-            showerKind = k.kind;
-            break;
-        }
-    }
-    for (const facialKit& k : kFacialKits) {
-        if (kit::hit(this->*k.towelIcon, p)) {
-            towelKind = k.kind;
-            // Only the blue towel shows at once; the others appear on the first move.
-            if (k.kind == kBlueKind) towelCursors[k.towelCursor]->setVisible(true);
-            break;
-        }
+    if (const facialKit* k = kitUnder(*this, &facialKit::brush, p)) brushKind = maskKind = k->kind;
+    if (const facialKit* k = kitUnder(*this, &facialKit::showerHead, p)) showerKind = k->kind;
+    if (const facialKit* k = kitUnder(*this, &facialKit::towelIcon, p)) {
+        towelKind = k->kind;
+        // Only the blue towel shows at once; the others appear on the first move.
+        if (k->kind == kBlueKind) towelCursors[k->towelCursor]->setVisible(true);
     }
 }
 
