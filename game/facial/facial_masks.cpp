@@ -100,27 +100,23 @@ void wedding_makeover::layOutKit(int kind) {
 
 // --- touch began: the close mark, then picking a brush, a shower head or a towel -----------------
 
+namespace {
+// The first kit, in the order blue, foundation, red, green, whose `piece` is under the finger.
+const facialKit* kitUnder(const W& w, ve::Sprite* W::*facialKit::*piece, ve::Vec2 p) {
+    for (const facialKit& k : kFacialKits)
+        if (kit::hit(w.*(k.*piece), p)) return &k;
+    return nullptr;
+}
+}  // namespace
+
 void wedding_makeover::maskTouchBegan(ve::Vec2 p) {
     if (kit::hit(maskCloseMark, p)) closeKit();
-    for (const facialKit& k : kFacialKits) {
-        if (kit::hit(this->*k.brush, p)) {
-            brushKind = maskKind = k.kind;
-            break;
-        }
-    }
-    for (const facialKit& k : kFacialKits) {
-        if (kit::hit(this->*k.showerHead, p)) {
-            showerKind = k.kind;
-            break;
-        }
-    }
-    for (const facialKit& k : kFacialKits) {
-        if (kit::hit(this->*k.towelIcon, p)) {
-            towelKind = k.kind;
-            // Only the blue towel shows at once; the others appear on the first move.
-            if (k.kind == kBlueKind) towelCursors[k.towelCursor]->setVisible(true);
-            break;
-        }
+    if (const facialKit* k = kitUnder(*this, &facialKit::brush, p)) brushKind = maskKind = k->kind;
+    if (const facialKit* k = kitUnder(*this, &facialKit::showerHead, p)) showerKind = k->kind;
+    if (const facialKit* k = kitUnder(*this, &facialKit::towelIcon, p)) {
+        towelKind = k->kind;
+        // Only the blue towel shows at once; the others appear on the first move.
+        if (k->kind == kBlueKind) towelCursors[k->towelCursor]->setVisible(true);
     }
 }
 
@@ -232,14 +228,21 @@ void wedding_makeover::wash() {
 
 // --- touch ended -------------------------------------------------------------------------------
 
+// A brush or shower head goes back to its rest while its kit is out. Another finger may have put
+// the kit away meanwhile; the piece then leaves with the rest of the kit rather than being left
+// in the window where no kit is.
 void wedding_makeover::maskTouchEnded() {
+    auto restOrAway = [this](const facialKit& kit, ve::Vec2 rest) {
+        const ve::Vec2 p = kitOut == kit.kind ? rest : kKitAway;
+        return at(p.x, p.y);
+    };
     if (const facialKit* kit = kitOf(brushKind)) {
-        (this->*kit->brush)->setPosition(at(kBrushRest.x, kBrushRest.y));
+        (this->*kit->brush)->setPosition(restOrAway(*kit, kBrushRest));
         brushKind = 0;
     }
     if (const facialKit* kit = kitOf(showerKind)) {
         showerSpray->setPosition(at(kSprayAway.x, kSprayAway.y));
-        (this->*kit->showerHead)->setPosition(at(kShowerHeadRest.x, kShowerHeadRest.y));
+        (this->*kit->showerHead)->setPosition(restOrAway(*kit, kShowerHeadRest));
         showerKind = 0;
     }
     if (const facialKit* kit = kitOf(towelKind)) {

@@ -311,6 +311,8 @@ void wedding_makeover::declareParkedNodes() {
     parks("wrinkleCursor", [this] { return wrinkleOn == 1; });
     parks("steamCursor", [this] { return steamOn == 1; });
     parks("maskCloseMark", [this] { return kitOut != 0; });
+    // A kit's pieces are in use while it is out; a brush or shower head also while a finger holds
+    // it, since another finger may put the kit away meanwhile.
     const char* const kitSprites[kKits][3] = {
         {"blueBrush", "blueTowelIcon", "blueShowerHead"},
         {"foundationBrush", "foundationTowelIcon", "foundationShowerHead"},
@@ -319,7 +321,9 @@ void wedding_makeover::declareParkedNodes() {
     };
     for (int k = 0; k < kKits; ++k) {
         const int kind = (k + 1) * 10;
-        for (const char* name : kitSprites[k]) parks(name, [this, kind] { return kitOut == kind; });
+        parks(kitSprites[k][0], [this, kind] { return kitOut == kind || brushKind == kind; });
+        parks(kitSprites[k][1], [this, kind] { return kitOut == kind; });
+        parks(kitSprites[k][2], [this, kind] { return kitOut == kind || showerKind == kind; });
         parks("towelCursors[" + std::to_string(k) + "]", [this, kind] { return towelKind == kind; });
     }
     parks("showerSpray", [this] { return showerKind != 0; });

@@ -1,6 +1,7 @@
 // The four mask kits, played through the panel: laying a kit out, painting, showering, wiping
 // and putting the kit away.
 #include <algorithm>
+#include <functional>
 
 #include "facial_fixture.h"
 
@@ -114,6 +115,19 @@ TEST_F(FacialMasksTest, EachMaskIsPaintedOnAndWashedOffThroughThePanel) {
         EXPECT_EQ(intField("lastShowerKind"), k.kind);
         EXPECT_EQ(pos(k.showerHead), kShowerRest);
         EXPECT_EQ(pos("showerSpray"), (ve::Vec2{384, 50000}));
+
+        // The kit's own towel wipes the drops its shower made; only the blue towel shows at the
+        // touch, the others on the first move.
+        const std::string cursor = indexed("towelCursors", k.towelCursor);
+        down(at(k.towelIcon));
+        EXPECT_EQ(intField("towelKind"), k.kind);
+        EXPECT_EQ(node(cursor)->isVisible(), k.kind == 10);
+        move(pos("waterDrops[0]"));
+        EXPECT_TRUE(node(cursor)->isVisible());
+        EXPECT_EQ(pos(cursor), pos("waterDrops[0]"));
+        EXPECT_EQ(opacity("waterDrops[0]"), 87 - 3);
+        up(pos("waterDrops[0]"));
+        EXPECT_FALSE(inWindow(node(cursor)));
 
         // The player still sees the dirt until the close mark retakes the snapshot.
         EXPECT_EQ(snapshotOpacityOf(dirt), dirtAtStart);
@@ -266,6 +280,37 @@ TEST_F(FacialMasksTest, TheCloseMarkTakesAnUnwashedMaskOffAndPutsTheKitAway) {
     EXPECT_EQ(picture("maskOverlay"), "red_mask.png");
 }
 
+// A second finger can put the kit away while the first still holds a piece of it: when that
+// piece is let go it follows the rest of the kit out of the window instead of settling back
+// where a kit no longer is.
+TEST_F(FacialMasksTest, APieceHeldWhileAnotherFingerClosesTheKitLeavesWithTheKit) {
+    const Kit& blue = kKits[0];
+    for (const char* held : {"brush", "shower"}) {
+        SCOPED_TRACE(held);
+        open(1);
+        layOut(blue);
+        const bool brush = std::string(held) == "brush";
+        const char* piece = brush ? blue.brush : blue.showerHead;
+        if (brush) down(at(blue.brush));
+        else takeShower(blue);
+        move(brush ? kPaintSpot : kShowerSpot);
+        ASSERT_NE(intField(brush ? "brushKind" : "showerKind"), 0);
+        // The second finger taps the close mark.
+        const ve::Vec2 mark = at("maskCloseMark");
+        ve::headless::touchAt(ve::TouchPhase::Began, mark, 1);
+        ve::headless::frame();
+        ve::headless::touchAt(ve::TouchPhase::Ended, mark, 1);
+        ve::headless::frame();
+        EXPECT_EQ(intField("kitOut"), 0);
+        EXPECT_FALSE(inWindow(node(piece))) << piece << " stayed behind";
+        // The first finger lets go too; nothing of the kit is left to take.
+        up(brush ? kPaintSpot : kShowerSpot);
+        for (const char* p : {blue.brush, blue.towelIcon, blue.showerHead, "maskCloseMark"})
+            EXPECT_FALSE(inWindow(node(p))) << p;
+        EXPECT_TRUE(node("toolPanel")->isVisible());
+    }
+}
+
 TEST_F(FacialMasksTest, AfterADragTheCreamsDoNothingButTheBlueOneStillFreesUnusedPictures) {
     temp = 2;
     for (const Kit& k : kKits) {
@@ -281,6 +326,35 @@ TEST_F(FacialMasksTest, AfterADragTheCreamsDoNothingButTheBlueOneStillFreesUnuse
     temp = 1;
     press(W::Blue);
     EXPECT_EQ(intField("kitOut"), 10);
+}
+
+// The blue cream drops the pictures nothing uses; every picture the scene still shows must be
+// one the cache keeps, or a later load of the same name would make a second copy and the freed
+// one would be drawn from.
+TEST_F(FacialMasksTest, TheBlueCreamsCleanUpKeepsEveryPictureTheSceneShows) {
+    // Swap a few pictures first: the cutter's cutting picture, the empty dish, the red mask.
+    press(W::Cutter);
+    dragDot(kCutterDot, {pos("browHairsLeft[0]")});
+    ASSERT_EQ(picture("cutterCursor"), "eyebrow_cutter_ani2.png");
+    press(W::Cucumber);
+    layOut(kKits[2]);
+    tap(at("maskCloseMark"));
+    press(W::Blue);
+    ASSERT_EQ(intField("kitOut"), 10);
+
+    auto& cache = ve::TextureCache::instance();
+    std::vector<std::string> lost;
+    auto check = [&](const ve::Texture* t, const std::string& where) {
+        if (!t || ve::RenderTexture::forTexture(t)) return;
+        if (cache.find(t->name()) != t) lost.push_back(where + " (" + t->name() + ")");
+    };
+    std::function<void(ve::Node*)> walk = [&](ve::Node* n) {
+        if (auto* s = dynamic_cast<ve::Sprite*>(n)) check(s->getTexture(), "sprite");
+        if (auto* p = dynamic_cast<ve::ParticleSystem*>(n)) check(p->getTexture(), "particles");
+        for (ve::Node* c : n->getChildren()) walk(c);
+    };
+    walk(layer());
+    EXPECT_TRUE(lost.empty()) << lost.size() << " pictures no longer kept, first: " << lost.front();
 }
 
 }  // namespace
