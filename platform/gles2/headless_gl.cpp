@@ -103,6 +103,9 @@ void dropContext(Headless& h) {
 }
 
 void afterFrame() {
+    // With no window there is no buffer swap to hand the frame's commands to the driver, so they
+    // would pile up frame after frame: flush them.
+    glFlush();
     Headless& h = state();
     if (!h.pending) return;
     h.pending = false;
