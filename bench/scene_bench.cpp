@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "alloc/allocations.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/standins.h"
@@ -16,7 +17,6 @@
 #include "platform/headless/headless.h"
 
 // Every heap allocation of this program is counted, so a frame can show it allocates nothing.
-std::atomic<unsigned long> g_allocations{0};
 
 namespace {
 
@@ -56,24 +56,12 @@ void BM_IdleFrame(benchmark::State& state) {
     state.SetLabel(sceneClassName(id));
     changeScene(id);
     ve::headless::frames(2);
-    unsigned long before = g_allocations.load();
+    unsigned long before = bench::allocations();
     for (auto _ : state) ve::headless::frame();
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(state.iterations());
     state.counters["quads"] = ve::Director::instance().lastFrameStats().quads;
     ve::headless::resetEngine();
 }
 BENCHMARK(BM_IdleFrame)->DenseRange(0, 7);
 
 }  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -18,7 +18,9 @@ HttpClient& HttpClient::instance() {
 
 HttpClient::HttpClient() = default;
 
-HttpClient::~HttpClient() {
+HttpClient::~HttpClient() { stopWorkers(); }
+
+void HttpClient::stopWorkers() {
     std::vector<std::thread> threads;
     {
         std::lock_guard<std::mutex> g(m_);
@@ -235,15 +237,7 @@ void HttpClient::settle(double seconds) {
 }
 
 void HttpClient::shutdown() {
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard<std::mutex> g(m_);
-        quit_ = true;
-        cancelLocked();
-        threads.swap(threads_);
-    }
-    cv_.notify_all();
-    for (auto& t : threads) t.join();
+    stopWorkers();
     std::vector<Done> ready;
     {
         std::lock_guard<std::mutex> g(m_);

@@ -154,6 +154,8 @@ private:
     HttpClient();
     void worker();
     void cancelLocked();
+    // Cancels what is queued or running and joins the workers (answers already in are kept).
+    void stopWorkers();
     // The answer of a transfer a transport started itself.
     void finished(unsigned long id, TransportResult r);
     void markOutcome(unsigned long id, Outcome o, long code);

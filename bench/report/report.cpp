@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc/allocations.h"
 #include "bunny.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-std::atomic<unsigned long> g_allocations{0};
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
@@ -133,10 +133,10 @@ Row measureScene(int index, bool gl) {
 
     d.setRenderer(nullptr);
     ve::headless::frame();
-    unsigned long before = g_allocations.load();
+    unsigned long before = bench::allocations();
     const int kAllocFrames = 120;
     for (int i = 0; i < kAllocFrames; ++i) ve::headless::frame();
-    r.allocs = double(g_allocations.load() - before) / kAllocFrames;
+    r.allocs = double(bench::allocations() - before) / kAllocFrames;
     r.idleUs = perCall([] { ve::headless::frame(); }) * 1e6;
     r.frameUs = perCall([] { fullFrame(false); }) * 1e6;
     const ve::FrameStats& st = d.lastFrameStats();
@@ -316,15 +316,3 @@ int main(int argc, char** argv) {
     return 0;
 }
 
-// Every heap allocation of this program is counted, so a still frame can show it allocates nothing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
