@@ -5,6 +5,9 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 
 #include "engine/director.h"
@@ -122,6 +125,13 @@ bool startHeadlessGL(int width, int height, std::string* error) {
         return fail(error, "surface size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
     stopHeadlessGL();
     installImageProvider();
+#if defined(__GLIBC__)
+    // The software rasteriser draws on a pool of threads, and glibc gives every thread that
+    // allocates an arena of its own; their free space is never handed back, so a long drawn run
+    // grows by fragments frame after frame. Two arenas keep the memory of any number of frames
+    // flat at no measurable cost.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     Headless& h = state();
     h.width = width;
     h.height = height;
