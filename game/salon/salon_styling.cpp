@@ -139,11 +139,11 @@ void new_hair_sallon::dryerEnded(ve::Vec2) {
     setShelfItemsEnabled(true);
     toolShelf->setEnabled(true);
     for (const salon::Flutter& f : salon::kFlutters) unschedule(f.method);
-    // A tilt still running plays its last few hundredths of a second out and ends level, as it
-    // is measured from where it started; only the crown's resize is cut short.
-    regionPiece[0]->stopAllActions();
+    // Every flutter still running stops: a tilt runs from wherever its piece stood, so on a
+    // combed piece it would turn the piece back to its comb tilt after the reset below.
     for (const salon::Flutter& f : salon::kFlutters) {
         ve::Sprite* piece = regionPiece[f.region];
+        piece->stopAllActions();
         piece->setScaleX(scaleX);
         piece->setScaleY(scaleY);
         piece->setRotation(0);

@@ -130,6 +130,23 @@ TEST_F(SalonStylingTest, TheDryerFluttersTheRegionsUnderItsAirStopsOneItLeavesAn
     EXPECT_EQ(pos(marker(1)), (ve::Vec2{200, 539}));
 }
 
+TEST_F(SalonStylingTest, LettingGoOfTheDryerMidFlutterLevelsACombedPieceToo) {
+    // A flutter tilts from wherever the piece stands; on a combed piece that is its tilt, and a
+    // flutter left running after the release would turn it back there.
+    pick(2);
+    drag(kOffHair, kStyleAt[1], 1);
+    ASSERT_FLOAT_EQ(node(piece(1))->getRotation(), 3);
+    pick(3);
+    down(kOffHair);
+    move(kStyleAt[1] - ve::Vec2(-20, 70));
+    wait(0.25);
+    ASSERT_GT(node(piece(1))->runningActionCount(), 0u);
+    up(kOffHair);
+    wait(0.5);
+    EXPECT_FLOAT_EQ(node(piece(1))->getRotation(), 0);
+    EXPECT_EQ(node(piece(1))->runningActionCount(), 0u);
+}
+
 TEST_F(SalonStylingTest, TheCombTiltsThePiecesItPassesUntilADryerUseEnds) {
     pick(2);
     down(kOffHair);
