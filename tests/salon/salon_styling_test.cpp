@@ -191,6 +191,20 @@ TEST_F(SalonStylingTest, TheDoubleBraidBraidsEachSideByItsLengthAndAShortSideRef
     EXPECT_FALSE(visible(piece(6)));  // still short
 }
 
+TEST_F(SalonStylingTest, ARightSideCutShortRefusesFirstAndTheParkedToolBraidsNoLeftSideInThatMove) {
+    // The right side is tested first; its refusal parks the tool, so the left side, long as it
+    // is, finds the crown marker out of reach in the same move.
+    cutWithScissors(2, 2);
+    pick(9);
+    drag(kOffHair, kStyleAt[0], 1);
+    EXPECT_TRUE(labelShown());
+    EXPECT_EQ(intField("doubleBraidActive"), 0);
+    EXPECT_FALSE(inWindow("doubleBraidSprite"));
+    EXPECT_FALSE(visible("rightBraid"));
+    EXPECT_FALSE(visible("leftBraid"));
+    for (int r : {0, 1, 4, 5, 6, 7}) EXPECT_TRUE(visible(piece(r))) << r;
+}
+
 TEST_F(SalonStylingTest, TheDoubleBraidWithBothSidesLongBraidsBothFromTheCrownMarker) {
     pick(9);
     drag(kOffHair, kStyleAt[0], 1);
