@@ -208,6 +208,10 @@ private:
     void styleMoved(ve::Vec2 p, ve::Sprite* tool, int position, int style);
     void styleEnded(ve::Sprite* tool, int position, int& flag);
     void flutter(int region, bool scale);
+    // A braid tool in hand follows the finger with the shelf locked; refused, it shows the
+    // too-short label, goes back to the shelf and is deselected.
+    void takeBraidTool(ve::Sprite* tool, int position, ve::Vec2 p);
+    void refuseBraid(ve::Sprite* tool, int position, int& flag);
     void cutRegion(int region);
     void tintRegion(int region, ve::Rgb colour);
     void dropTuft(ve::Vec2 from);

@@ -47,6 +47,9 @@ void new_hair_sallon::color_method() {
     // A new panel starts on its first page, so the page count starts there too; otherwise a
     // panel reopened after paging could never bring its last colours into the window.
     colourPage = 0;
+    // Nor has it a colour chosen: a choice left over from a visit that ended with the panel open
+    // would tint the hair with no swatch pulsing.
+    tag = 0;
 }
 
 void new_hair_sallon::more_color(ve::Ref* sender) {

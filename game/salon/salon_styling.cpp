@@ -139,11 +139,11 @@ void new_hair_sallon::dryerEnded(ve::Vec2) {
     setShelfItemsEnabled(true);
     toolShelf->setEnabled(true);
     for (const salon::Flutter& f : salon::kFlutters) unschedule(f.method);
-    // A tilt still running plays its last few hundredths of a second out and ends level, as it
-    // is measured from where it started; only the crown's resize is cut short.
-    regionPiece[0]->stopAllActions();
+    // Every flutter still running stops: a tilt runs from wherever its piece stood, so on a
+    // combed piece it would turn the piece back to its comb tilt after the reset below.
     for (const salon::Flutter& f : salon::kFlutters) {
         ve::Sprite* piece = regionPiece[f.region];
+        piece->stopAllActions();
         piece->setScaleX(scaleX);
         piece->setScaleY(scaleY);
         piece->setRotation(0);
@@ -185,22 +185,30 @@ void new_hair_sallon::combEnded(ve::Vec2) {
 
 // ---- braids -------------------------------------------------------------------------------------
 
-void new_hair_sallon::doubleBraidMoved(ve::Vec2 p) {
-    placeMarkers(salon::kBraidSpots);
+void new_hair_sallon::takeBraidTool(ve::Sprite* tool, int position, ve::Vec2 p) {
     setShelfItemsEnabled(false);
     showOpenEyes();
-    doubleBraidSprite->setPosition(p);
-    shelfItems[kDoubleBraidItem]->setVisible(false);
-    shelfItems[kDoubleBraidItem]->setEnabled(false);
+    tool->setPosition(p);
+    shelfItems[position]->setVisible(false);
+    shelfItems[position]->setEnabled(false);
+}
+
+void new_hair_sallon::refuseBraid(ve::Sprite* tool, int position, int& flag) {
+    showTooShort();
+    tool->setPosition(kBraidToolPark);
+    unlockShelf(position);
+    flag = 0;
+}
+
+void new_hair_sallon::doubleBraidMoved(ve::Vec2 p) {
+    placeMarkers(salon::kBraidSpots);
+    takeBraidTool(doubleBraidSprite, kDoubleBraidItem, p);
     // Each side braids when the tool is on the crown marker, by its own tip's length; a side cut
     // short refuses and deselects the tool, which leaves the other side's result of this move.
     for (const BraidSide& side : kBraidSides) {
         const int stage = lengthStage[side.tip];
         if (stage == 1) {
-            showTooShort();
-            doubleBraidSprite->setPosition(kBraidToolPark);
-            unlockShelf(kDoubleBraidItem);
-            doubleBraidActive = 0;
+            refuseBraid(doubleBraidSprite, kDoubleBraidItem, doubleBraidActive);
             continue;
         }
         if (!kit::overlaps(doubleBraidSprite, regionMarker[0])) continue;
@@ -219,17 +227,10 @@ void new_hair_sallon::doubleBraidEnded(ve::Vec2) {
 }
 
 void new_hair_sallon::singleBraidMoved(ve::Vec2 p) {
-    setShelfItemsEnabled(false);
-    showOpenEyes();
-    singleBraidSprite->setPosition(p);
-    shelfItems[kSingleBraidItem]->setVisible(false);
-    shelfItems[kSingleBraidItem]->setEnabled(false);
+    takeBraidTool(singleBraidSprite, kSingleBraidItem, p);
     // One braid needs all the hair: any cut on either tip is too short.
     if (lengthStage[2] < 3 || lengthStage[6] < 3) {
-        showTooShort();
-        singleBraidSprite->setPosition(kBraidToolPark);
-        unlockShelf(kSingleBraidItem);
-        singleBraidActive = 0;
+        refuseBraid(singleBraidSprite, kSingleBraidItem, singleBraidActive);
         return;
     }
     if (!kit::overlaps(singleBraidSprite, regionMarker[0])) return;

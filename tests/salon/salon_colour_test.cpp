@@ -84,6 +84,20 @@ TEST_F(SalonColourTest, WithoutAColourChosenATapOnTheHairTintsNothingAndClosingF
     EXPECT_EQ(colour(piece(1)), kBrown);
 }
 
+TEST_F(SalonColourTest, AColourChosenOnAnEarlierVisitIsNotChosenOnTheNextOne) {
+    // Left through the settings menu with the panel open, the choice is never closed away.
+    openPanel();
+    choose(9);
+    go(SceneId::GirlSelection);
+    open(1);
+    ASSERT_EQ(tag, 9);
+    openPanel();
+    EXPECT_EQ(tag, 0);
+    tap(kTintAt[0]);
+    EXPECT_EQ(colour(piece(0)), kBrown);
+    for (int n = 1; n <= 23; ++n) EXPECT_EQ(node(swatch(n))->runningActionCount(), 0u) << n;
+}
+
 TEST_F(SalonColourTest, EachRegionTintsItsPieceWithItsBraidAndBackHairAndOverlappingMarkersTintBoth) {
     struct Case {
         int region;

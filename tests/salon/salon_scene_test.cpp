@@ -1,5 +1,7 @@
 // Building the salon, paging its shelf, the tool buttons, the close button and the order in which
 // the touch phases reach the tools.
+#include <random>
+
 #include "engine/http.h"
 #include "game/shell/globals.h"
 #include "salon_fixture.h"
@@ -324,6 +326,51 @@ TEST_F(SalonSceneTest, ParkedNodesAreOutOfTheWindowWheneverTheSceneIsNotUsingThe
     EXPECT_EQ(parkedInWindow(), none);
     tapNode("closeButton");
     EXPECT_EQ(parkedInWindow(), none);
+}
+
+TEST_F(SalonSceneTest, ASeededStreamOfTapsAndDragsReachesTheStationAndThePanelAndKeepsEveryParkedNodeOut) {
+    // The salon played by a monkey: page presses, taps and drags on whatever is in the window
+    // (tools, shelf items, swatches, hair, markers) or anywhere, and pauses. The shelf's first
+    // item and the colour button sit pages apart, so a stream that never gets there tests little.
+    std::mt19937 rng(20240611);
+    auto below = [&rng](int n) { return int(rng() % uint32_t(n)); };
+    auto somewhere = [&]() -> ve::Vec2 {
+        if (below(100) < 60) {
+            std::vector<ve::Vec2> targets;
+            for (const auto& f : layer()->fields().entries()) {
+                if (f.name.find("Item") != std::string::npos) continue;  // the page and settings buttons
+                ve::Node* n = node(f.name);
+                if (!n || !n->getParent()) continue;
+                const ve::Vec2 c = centre(n);
+                if (c.x >= 0 && c.x < 768 && c.y >= 0 && c.y < 1024) targets.push_back(c);
+            }
+            if (!targets.empty()) return targets[size_t(below(int(targets.size())))];
+        }
+        return {float(below(768)), float(below(1024))};
+    };
+    bool stationSeen = false, panelSeen = false;
+    for (int event = 0; event < 1000; ++event) {
+        const int kind = below(100);
+        if (kind < 10) {
+            // Players page on to find a tool more often than they page back.
+            tapNode(below(10) < 7 ? "nextPageItem" : "prevPageItem");
+        } else if (kind < 50) {
+            tap(somewhere());
+        } else if (kind < 85) {
+            const ve::Vec2 a = somewhere(), b = somewhere();
+            drag(a, b, 1 + below(8));
+        } else {
+            wait(0.05 * (1 + below(20)));
+        }
+        // The settings menu leads out of the salon; a player who took it comes back.
+        if (sceneName() != "new_hair_sallon") open(1);
+        for (const auto& p : salon()->parkedNodes())
+            ASSERT_TRUE(p.inUse() || !inWindow(p.field)) << p.field << " at event " << event;
+        stationSeen = stationSeen || inWindow("shampooBottle");
+        panelSeen = panelSeen || node("colourPanel") != nullptr;
+    }
+    EXPECT_TRUE(stationSeen);
+    EXPECT_TRUE(panelSeen);
 }
 
 }  // namespace

@@ -130,6 +130,23 @@ TEST_F(SalonStylingTest, TheDryerFluttersTheRegionsUnderItsAirStopsOneItLeavesAn
     EXPECT_EQ(pos(marker(1)), (ve::Vec2{200, 539}));
 }
 
+TEST_F(SalonStylingTest, LettingGoOfTheDryerMidFlutterLevelsACombedPieceToo) {
+    // A flutter tilts from wherever the piece stands; on a combed piece that is its tilt, and a
+    // flutter left running after the release would turn it back there.
+    pick(2);
+    drag(kOffHair, kStyleAt[1], 1);
+    ASSERT_FLOAT_EQ(node(piece(1))->getRotation(), 3);
+    pick(3);
+    down(kOffHair);
+    move(kStyleAt[1] - ve::Vec2(-20, 70));
+    wait(0.25);
+    ASSERT_GT(node(piece(1))->runningActionCount(), 0u);
+    up(kOffHair);
+    wait(0.5);
+    EXPECT_FLOAT_EQ(node(piece(1))->getRotation(), 0);
+    EXPECT_EQ(node(piece(1))->runningActionCount(), 0u);
+}
+
 TEST_F(SalonStylingTest, TheCombTiltsThePiecesItPassesUntilADryerUseEnds) {
     pick(2);
     down(kOffHair);
@@ -172,6 +189,20 @@ TEST_F(SalonStylingTest, TheDoubleBraidBraidsEachSideByItsLengthAndAShortSideRef
     EXPECT_FALSE(visible("rightBraid"));
     EXPECT_TRUE(visible(piece(0)));
     EXPECT_FALSE(visible(piece(6)));  // still short
+}
+
+TEST_F(SalonStylingTest, ARightSideCutShortRefusesFirstAndTheParkedToolBraidsNoLeftSideInThatMove) {
+    // The right side is tested first; its refusal parks the tool, so the left side, long as it
+    // is, finds the crown marker out of reach in the same move.
+    cutWithScissors(2, 2);
+    pick(9);
+    drag(kOffHair, kStyleAt[0], 1);
+    EXPECT_TRUE(labelShown());
+    EXPECT_EQ(intField("doubleBraidActive"), 0);
+    EXPECT_FALSE(inWindow("doubleBraidSprite"));
+    EXPECT_FALSE(visible("rightBraid"));
+    EXPECT_FALSE(visible("leftBraid"));
+    for (int r : {0, 1, 4, 5, 6, 7}) EXPECT_TRUE(visible(piece(r))) << r;
 }
 
 TEST_F(SalonStylingTest, TheDoubleBraidWithBothSidesLongBraidsBothFromTheCrownMarker) {
