@@ -154,6 +154,8 @@ def families():
     out.update(front_screen_families())
     out.update(bath_families())
     out.update(dressup_families())
+    import makeup
+    out.update(makeup.families())
     return out
 
 
