@@ -18,7 +18,7 @@ import tables  # noqa: E402
 
 MANIFESTS = os.path.join(ROOT, "assets", "standins")
 # The scenes whose every picture must be drawn.
-FINISHED = ["screens", "shell", "bath", "dressup", "makeup"]
+FINISHED = ["screens", "shell", "bath", "dressup", "makeup", "facial"]
 ARGS = None
 FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
 
@@ -213,6 +213,14 @@ class LayersLineUp(unittest.TestCase):
                 L = self.layers_of("weddingmakeup", girl, fields)
                 for f in fields[1:]:
                     self.assert_on_body(L["bodySprite"], L[f], "makeup girl %d %s" % (girl, f))
+
+    def test_facial_face_layers_sit_on_each_girls_face(self):
+        fields = ["girlFace", "eyeBack", "eyeBorder", "eyeColour", "eyebrows", "lips", "wrinkleLeft", "wrinkleRight"]
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("wedding_makeover", girl, fields)
+                for f in fields[1:]:
+                    self.assert_on_body(L["girlFace"], L[f], "facial girl %d %s" % (girl, f))
 
 
 class Generator(unittest.TestCase):

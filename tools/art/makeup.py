@@ -405,7 +405,9 @@ def families():
         w, h = sizes.get(name, {"size": (70, 70)})["size"]
         k = max(70.0 / w, 70.0 / h)
         piece(name, paging(right), "%s %s %s %s" % (g.f(35 - w * k / 2), g.f(35 - h * k / 2), g.f(w * k), g.f(h * k)))
-    piece("makeoverclose.png", CLOSE)
+    w, h = sizes.get("makeoverclose.png", {"size": (48, 48)})["size"]
+    piece("makeoverclose.png", CLOSE, "%s %s %s %s" % (g.f(24 - w * 48.0 / min(w, h) / 2), g.f(24 - h * 48.0 / min(w, h) / 2),
+                                                       g.f(w * 48.0 / min(w, h)), g.f(h * 48.0 / min(w, h))))
     for name, body in items().items():
         piece(name, body)
     full = tables.placed(384, 512, 768, 1024)

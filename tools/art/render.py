@@ -155,14 +155,14 @@ def pictures(manifests):
     """(manifest stem, name, size) of every picture once. A name several manifests give is one
     file: it takes the size of the last manifest in name order, as the game's stand-in does, and
     a disagreement is reported so the scenes can settle on one size."""
-    chosen = {}
+    chosen, sizes = {}, {}
     for stem, entries in sorted(manifests.items()):
         for name, (w, h, _rect) in entries.items():
-            if name in chosen and chosen[name][1] != (w, h):
-                print("art: %s is %dx%d in %s but %dx%d in %s; drawn at %dx%d" % (
-                    name, chosen[name][1][0], chosen[name][1][1], chosen[name][0], w, h, stem, w, h),
-                    file=sys.stderr)
             chosen[name] = (stem, (w, h))
+            sizes.setdefault(name, []).append("%dx%d in %s" % (w, h, stem))
+    for name, (stem, (w, h)) in sorted(chosen.items()):
+        if len(set(s.split(" ")[0] for s in sizes[name])) > 1:
+            print("art: %s is %s; drawn at %dx%d" % (name, ", ".join(sizes[name]), w, h), file=sys.stderr)
     return [(stem, name, size) for name, (stem, size) in sorted(chosen.items())]
 
 

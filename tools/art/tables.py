@@ -156,6 +156,8 @@ def families():
     out.update(dressup_families())
     import makeup
     out.update(makeup.families())
+    import facial
+    out.update(facial.families())
     return out
 
 
