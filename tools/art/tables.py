@@ -158,6 +158,8 @@ def families():
     out.update(makeup.families())
     import facial
     out.update(facial.families())
+    import salon
+    out.update(salon.families())
     return out
 
 
