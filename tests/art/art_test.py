@@ -18,7 +18,7 @@ import tables  # noqa: E402
 
 MANIFESTS = os.path.join(ROOT, "assets", "standins")
 # The scenes whose every picture must be drawn.
-FINISHED = ["screens", "shell", "bath", "dressup", "makeup", "facial"]
+FINISHED = ["screens", "shell", "bath", "dressup", "makeup", "facial", "salon"]
 ARGS = None
 FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
 
@@ -221,6 +221,14 @@ class LayersLineUp(unittest.TestCase):
                 L = self.layers_of("wedding_makeover", girl, fields)
                 for f in fields[1:]:
                     self.assert_on_body(L["girlFace"], L[f], "facial girl %d %s" % (girl, f))
+
+    def test_salon_face_layers_sit_on_each_girls_face(self):
+        fields = ["girlBody", "openEyes", "eyebrow", "lips"]
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("new_hair_sallon", girl, fields)
+                for f in fields[1:]:
+                    self.assert_on_body(L["girlBody"], L[f], "salon girl %d %s" % (girl, f))
 
 
 class Generator(unittest.TestCase):
