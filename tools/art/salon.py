@@ -1,4 +1,6 @@
-"""The hair salon's shelf and its tools. (The girl and her hair regions are still stand-ins.)"""
+"""The hair salon's pictures: the girl in the chair, her eight hair regions in every style and
+length, the crown and the braids, the shelf cards, the tools that follow the finger, the foam and
+the colour swatches."""
 import dressup
 import girl as g
 import standins
@@ -87,7 +89,7 @@ def families():
     out = {}
 
     def piece(name, body, vb=None):
-        v = dressup.tones("#cccccc")
+        v = dressup.tones("#fff59d" if name == "Towel_Move.png" else "#cccccc")
         v["piece"] = body
         if vb:
             v["vb"] = vb
@@ -187,10 +189,15 @@ def lock(x0, y0, x1, y1, style, seed=0):
                 cx = x0 + r + (w - 2 * r) * i / n_x
                 cy = y0 + r + (h - 2 * r) * j / n_y
                 circles.append(g.circle_path(cx, cy, r * (1.0 if (i + j + seed) % 2 else 0.9)))
-        d = body + " " + " ".join(circles)
-        out.append('<path d="%s" fill="none" stroke="${outline}" stroke-width="7"/><path d="%s" fill="url(#hl)"/>' % (d, d))
+        # the outlines first, then the fills over them, so the curls read as one mass; the body and
+        # the curls are filled apart, as their outlines wind opposite ways
+        curls = " ".join(circles)
+        out.append('<path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>' % curls)
+        out.append('<path d="%s" fill="url(#hl)"/><path d="%s" fill="url(#hl)"/>' % (body, curls))
         for i in range(n_x + 1):
             for j in range(n_y + 1):
+                if (i + j) % 2:
+                    continue
                 cx = x0 + r + (w - 2 * r) * i / n_x
                 cy = y0 + r + (h - 2 * r) * j / n_y
                 out.append('<path d="M %s a %s 0 0 1 %s" fill="none" stroke="%s" stroke-width="2.5"/>'
