@@ -151,6 +151,22 @@ class DrawnPictures(unittest.TestCase):
                     specks.append("%s covers %.0f%%" % (name, 100.0 * (x1 - x0) * (y1 - y0) / (W * H)))
         self.assertEqual(specks, [])
 
+    def test_each_salon_hair_piece_ends_where_its_length_does(self):
+        # A cut swaps a region to a shorter picture; the lock must end at the bottom of the part
+        # its length gives it, or a cut would not show, and fill that part's width.
+        import salon
+        wrong = []
+        for name, _size, _at, _style, (rx, ry, rw, rh) in salon.region_table():
+            W, H, rows = read_png(os.path.join(ARGS.art_out, name))
+            ys = [y for y in range(H) if any(rows[y][x * 4 + 3] >= 128 for x in range(0, W, 2))]
+            xs = [x for x in range(0, W, 2) if any(rows[y][x * 4 + 3] >= 128 for y in range(0, H, 4))]
+            if not ys or abs(max(ys) + 1 - (ry + rh)) > 8 or min(ys) < ry - 20 or max(xs) - min(xs) < 0.8 * rw:
+                wrong.append("%s spans x %s..%s y %s..%s, not its %s" % (name, min(xs or [0]), max(xs or [0]),
+                                                                       min(ys or [0]), max(ys or [0]),
+                                                                       (rx, ry, rw, rh)))
+        self.assertEqual(len(salon.region_table()), 120)
+        self.assertEqual(wrong, [])
+
     def test_every_family_member_is_a_picture_the_game_names(self):
         names = set()
         for entries in render.read_manifests(MANIFESTS).values():
