@@ -18,7 +18,7 @@ import tables  # noqa: E402
 
 MANIFESTS = os.path.join(ROOT, "assets", "standins")
 # The scenes whose every picture must be drawn.
-FINISHED = ["screens", "shell", "bath", "dressup"]
+FINISHED = ["screens", "shell", "bath", "dressup", "makeup", "facial", "salon"]
 ARGS = None
 FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
 
@@ -99,9 +99,12 @@ def run_runner(script, work):
 class DrawnPictures(unittest.TestCase):
     def test_every_picture_of_the_finished_scenes_is_drawn_at_its_manifest_size(self):
         manifests = render.read_manifests(MANIFESTS)
+        # a name two manifests size differently is one file, at the size the game's stand-in takes
+        size = {name: wh for _stem, name, wh in render.pictures(manifests)}
         problems = []
         for stem in FINISHED:
-            for name, (w, h, _r) in manifests[stem].items():
+            for name in manifests[stem]:
+                w, h = size[name]
                 path = os.path.join(ARGS.art_out, name)
                 if not os.path.isfile(path):
                     problems.append("%s is not drawn" % name)
@@ -111,12 +114,20 @@ class DrawnPictures(unittest.TestCase):
 
     def test_pictures_that_are_not_screen_layers_fill_their_frame(self):
         # A drawing placed in the wrong box (a piece's stage view in an item box) renders as a
-        # speck in one corner; buttons, tools and items fill most of their picture.
+        # speck in one corner; buttons, tools and items fill most of their picture. A picture whose
+        # manifest gives the part's place in a shared box (rect=, the rows of one item stacked on
+        # one another) must cover most of that place instead. Face layers, which show a piece of
+        # the stage where the scene stands them, are checked by the line-up tests.
         manifests = render.read_manifests(MANIFESTS)
+        families = tables.families()
         specks = []
         for stem in FINISHED:
-            for name, (w, h, _r) in manifests[stem].items():
+            for name, (w, h, rect) in manifests[stem].items():
                 if (w, h) == (768, 1024) or w * h > 300000:
+                    continue
+                family = families.get(name)
+                vb = family and isinstance(family[1], dict) and family[1].get("vb")
+                if vb and not vb.startswith("0 0 "):
                     continue
                 W, H, rows = read_png(os.path.join(ARGS.art_out, name))
                 xs, ys = [], []
@@ -126,10 +137,35 @@ class DrawnPictures(unittest.TestCase):
                         if row[x * 4 + 3] >= 128:
                             xs.append(x)
                             ys.append(y)
-                area = ((max(xs) - min(xs) + 2) * (max(ys) - min(ys) + 2)) / float(W * H) if xs else 0
-                if area < 0.25:
-                    specks.append("%s covers %.0f%%" % (name, area * 100))
+                if not xs:
+                    specks.append("%s draws nothing" % name)
+                    continue
+                x0, y0, x1, y1 = min(xs), min(ys), max(xs) + 2, max(ys) + 2
+                if rect:
+                    rx, ry, rw, rh = rect
+                    ix = max(0, min(x1, rx + rw) - max(x0, rx))
+                    iy = max(0, min(y1, ry + rh) - max(y0, ry))
+                    if ix * iy < 0.5 * rw * rh:
+                        specks.append("%s covers %.0f%% of its place" % (name, 100.0 * ix * iy / (rw * rh)))
+                elif (x1 - x0) * (y1 - y0) < 0.25 * W * H:
+                    specks.append("%s covers %.0f%%" % (name, 100.0 * (x1 - x0) * (y1 - y0) / (W * H)))
         self.assertEqual(specks, [])
+
+    def test_each_salon_hair_piece_ends_where_its_length_does(self):
+        # A cut swaps a region to a shorter picture; the lock must end at the bottom of the part
+        # its length gives it, or a cut would not show, and fill that part's width.
+        import salon
+        wrong = []
+        for name, _size, _at, _style, (rx, ry, rw, rh) in salon.region_table():
+            W, H, rows = read_png(os.path.join(ARGS.art_out, name))
+            ys = [y for y in range(H) if any(rows[y][x * 4 + 3] >= 128 for x in range(0, W, 2))]
+            xs = [x for x in range(0, W, 2) if any(rows[y][x * 4 + 3] >= 128 for y in range(0, H, 4))]
+            if not ys or abs(max(ys) + 1 - (ry + rh)) > 8 or min(ys) < ry - 20 or max(xs) - min(xs) < 0.8 * rw:
+                wrong.append("%s spans x %s..%s y %s..%s, not its %s" % (name, min(xs or [0]), max(xs or [0]),
+                                                                       min(ys or [0]), max(ys or [0]),
+                                                                       (rx, ry, rw, rh)))
+        self.assertEqual(len(salon.region_table()), 120)
+        self.assertEqual(wrong, [])
 
     def test_every_family_member_is_a_picture_the_game_names(self):
         names = set()
@@ -139,9 +175,10 @@ class DrawnPictures(unittest.TestCase):
 
     def test_the_runner_shows_drawn_pictures_in_every_finished_scene(self):
         script = "tap @playItem\ntap @girlPicture\nwait 0.5\ntap @activityPicture\nwait 0.5\n" \
-                 "tap @tapHandle\nwait 1\nscene dressup_girl1\nwait 0.5\n"
+                 "tap @tapHandle\nwait 1\nscene dressup_girl1\nwait 0.5\nscene weddingmakeup\nwait 0.3\n" \
+                 "tap @blushButton\nwait 0.3\n"
         dump = run_runner(script, os.path.join(ARGS.work, "runner"))
-        self.assertEqual(dump["scene"], "dressup_girl1")
+        self.assertEqual(dump["scene"], "weddingmakeup")
         stand_ins = [l for l in dump["log"] if l.startswith("texture:")]
         self.assertEqual(stand_ins, [])
 
@@ -183,6 +220,31 @@ class LayersLineUp(unittest.TestCase):
                     # a dress flares past the body; most of it still covers her
                     self.assert_on_body(L["bodySprite"], L[f], "dress-up girl %d %s" % (girl, f),
                                         0.45 if f == "dressSprite" else 0.02)
+
+
+    def test_makeup_face_layers_sit_on_each_girls_face(self):
+        fields = ["bodySprite", "eyeBack", "irisSprite", "linerBase", "browBase", "lipsBase", "blushLayer"]
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("weddingmakeup", girl, fields)
+                for f in fields[1:]:
+                    self.assert_on_body(L["bodySprite"], L[f], "makeup girl %d %s" % (girl, f))
+
+    def test_facial_face_layers_sit_on_each_girls_face(self):
+        fields = ["girlFace", "eyeBack", "eyeBorder", "eyeColour", "eyebrows", "lips", "wrinkleLeft", "wrinkleRight"]
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("wedding_makeover", girl, fields)
+                for f in fields[1:]:
+                    self.assert_on_body(L["girlFace"], L[f], "facial girl %d %s" % (girl, f))
+
+    def test_salon_face_layers_sit_on_each_girls_face(self):
+        fields = ["girlBody", "openEyes", "eyebrow", "lips"]
+        for girl in (1, 2, 3, 4):
+            with self.subTest(girl=girl):
+                L = self.layers_of("new_hair_sallon", girl, fields)
+                for f in fields[1:]:
+                    self.assert_on_body(L["girlBody"], L[f], "salon girl %d %s" % (girl, f))
 
 
 class Generator(unittest.TestCase):

@@ -151,6 +151,21 @@ def safe_file_name(name):
     return name and "/" not in name and "\\" not in name and name not in (".", "..")
 
 
+def pictures(manifests):
+    """(manifest stem, name, size) of every picture once. A name several manifests give is one
+    file: it takes the size of the last manifest in name order, as the game's stand-in does, and
+    a disagreement is reported so the scenes can settle on one size."""
+    chosen, sizes = {}, {}
+    for stem, entries in sorted(manifests.items()):
+        for name, (w, h, _rect) in entries.items():
+            chosen[name] = (stem, (w, h))
+            sizes.setdefault(name, []).append("%dx%d in %s" % (w, h, stem))
+    for name, (stem, (w, h)) in sorted(chosen.items()):
+        if len(set(s.split(" ")[0] for s in sizes[name])) > 1:
+            print("art: %s is %s; drawn at %dx%d" % (name, ", ".join(sizes[name]), w, h), file=sys.stderr)
+    return [(stem, name, size) for name, (stem, size) in sorted(chosen.items())]
+
+
 def render(args):
     manifests = read_manifests(args.manifests)
     families = tables.families()
@@ -158,21 +173,20 @@ def render(args):
     svg_dir = args.svg or os.path.join(args.out, "..", "art-svg")
     os.makedirs(svg_dir, exist_ok=True)
     jobs, missing = [], []
-    for stem, entries in manifests.items():
-        for name, (w, h, _rect) in sorted(entries.items()):
-            if not safe_file_name(name):
-                raise ArtError("%s: the name %r leaves the output folder" % (stem, name))
-            try:
-                text = svg_for(name, (w, h), args.art, families)
-            except ArtError as e:
-                raise ArtError("%s: %s" % (name, e))
-            if text is None:
-                missing.append(name)
-                continue
-            svg_path = os.path.join(svg_dir, name[:-4] + ".svg")
-            with open(svg_path, "w", encoding="utf-8") as f:
-                f.write(text)
-            jobs.append((svg_path, os.path.join(args.out, name), w, h))
+    for stem, name, (w, h) in pictures(manifests):
+        if not safe_file_name(name):
+            raise ArtError("%s: the name %r leaves the output folder" % (stem, name))
+        try:
+            text = svg_for(name, (w, h), args.art, families)
+        except ArtError as e:
+            raise ArtError("%s: %s" % (name, e))
+        if text is None:
+            missing.append(name)
+            continue
+        svg_path = os.path.join(svg_dir, name[:-4] + ".svg")
+        with open(svg_path, "w", encoding="utf-8") as f:
+            f.write(text)
+        jobs.append((svg_path, os.path.join(args.out, name), w, h))
 
     def run(job):
         svg_path, png_path, w, h = job

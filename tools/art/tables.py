@@ -154,6 +154,12 @@ def families():
     out.update(front_screen_families())
     out.update(bath_families())
     out.update(dressup_families())
+    import makeup
+    out.update(makeup.families())
+    import facial
+    out.update(facial.families())
+    import salon
+    out.update(salon.families())
     return out
 
 
