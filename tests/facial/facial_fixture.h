@@ -10,46 +10,15 @@
 #include "engine/standins.h"
 #include "engine/texture.h"
 #include "game/facial/wedding_makeover.h"
-#include "support/game_fixture.h"
+#include "support/scene_fixture.h"
 
-class FacialTest : public GameTest {
+class FacialTest : public SceneTest {
 protected:
+    FacialTest() : SceneTest(SceneId::Facial, "wedding_makeover") {}
     using W = wedding_makeover;
 
-    void SetUp() override {
-        GameTest::SetUp();
-        ve::TextureCache::instance().removeAll();
-        ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
-        open(1);
-    }
-
-    void open(int girl) {
-        girlid = girl;
-        go(SceneId::Facial);
-        ASSERT_EQ(sceneName(), "wedding_makeover");
-    }
-
     W* facial() const { return layerAs<W>(); }
-    ve::Sprite* sprite(const std::string& name) const { return dynamic_cast<ve::Sprite*>(node(name)); }
-    std::string picture(const std::string& name) const {
-        ve::Sprite* s = sprite(name);
-        return s ? s->pictureName() : "<no sprite " + name + ">";
-    }
-    int opacity(const std::string& name) const { return node(name) ? node(name)->getOpacity() : -1; }
-    ve::Vec2 pos(const std::string& name) const { return node(name)->getPosition(); }
-    ve::Vec2 at(const std::string& name) const { return centre(node(name)); }
-    static bool inWindow(ve::Node* n) { return n->worldBoundingBox().intersectsRect(ve::Rect(0, 0, 768, 1024)); }
-    static std::string indexed(const char* array, int i) { return std::string(array) + "[" + std::to_string(i) + "]"; }
 
-    // One touch phase, then one frame (as the runner's down/move/up lines).
-    void down(ve::Vec2 p) { phase(ve::TouchPhase::Began, p); }
-    void move(ve::Vec2 p) { phase(ve::TouchPhase::Moved, p); }
-    void up(ve::Vec2 p) { phase(ve::TouchPhase::Ended, p); }
-    void phase(ve::TouchPhase ph, ve::Vec2 p) {
-        ve::headless::touchAt(ph, p);
-        ve::headless::frame();
-    }
-    static void wait(double s) { ve::headless::advance(s); }
 
     // Pages the panel until the button's centre is in the window (clear of the arrows' column)
     // and taps it.

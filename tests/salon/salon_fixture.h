@@ -10,34 +10,13 @@
 #include "engine/standins.h"
 #include "engine/texture.h"
 #include "game/salon/new_hair_sallon.h"
-#include "support/game_fixture.h"
+#include "support/scene_fixture.h"
 
-class SalonTest : public GameTest {
+class SalonTest : public SceneTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        ve::TextureCache::instance().removeAll();
-        ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
-        open(1);
-    }
-
-    void open(int girl) {
-        girlid = girl;
-        go(SceneId::Salon);
-        ASSERT_EQ(sceneName(), "new_hair_sallon");
-    }
-
+    SalonTest() : SceneTest(SceneId::Salon, "new_hair_sallon") {}
     new_hair_sallon* salon() const { return layerAs<new_hair_sallon>(); }
-    ve::Sprite* sprite(const std::string& name) const { return dynamic_cast<ve::Sprite*>(node(name)); }
-    std::string picture(const std::string& name) const {
-        ve::Sprite* s = sprite(name);
-        return s ? s->pictureName() : "<no sprite " + name + ">";
-    }
-    bool visible(const std::string& name) const { return node(name) && node(name)->isVisible(); }
-    int opacity(const std::string& name) const { return node(name) ? node(name)->getOpacity() : -1; }
-    ve::Vec2 pos(const std::string& name) const { return node(name)->getPosition(); }
     ve::Rgb colour(const std::string& name) const { return node(name)->getColor(); }
-    ve::Vec2 at(const std::string& name) const { return centre(node(name)); }
     static std::string piece(int r) { return "regionPiece[" + std::to_string(r) + "]"; }
     static std::string marker(int r) { return "regionMarker[" + std::to_string(r) + "]"; }
     static std::string shelf(int i) { return "toolShelf[" + std::to_string(i) + "]"; }
@@ -48,15 +27,6 @@ protected:
         return node(name)->worldBoundingBox().intersectsRect(ve::Rect(0, 0, 768, 1024));
     }
 
-    // One touch phase, then one frame (as the runner's down/move/up lines).
-    void down(ve::Vec2 p) { phase(ve::TouchPhase::Began, p); }
-    void move(ve::Vec2 p) { phase(ve::TouchPhase::Moved, p); }
-    void up(ve::Vec2 p) { phase(ve::TouchPhase::Ended, p); }
-    void phase(ve::TouchPhase ph, ve::Vec2 p) {
-        ve::headless::touchAt(ph, p);
-        ve::headless::frame();
-    }
-    static void wait(double s) { ve::headless::advance(s); }
 
     // Pages the shelf until the item at `position` is in the window, then taps it.
     void pick(int position) {
