@@ -11,36 +11,13 @@
 #include "engine/standins.h"
 #include "engine/texture.h"
 #include "game/dressup/dressup_girl1.h"
-#include "support/game_fixture.h"
+#include "support/scene_fixture.h"
 
-class DressupTest : public GameTest {
+class DressupTest : public SceneTest {
 protected:
-    void SetUp() override {
-        ve::TextureCache::instance().removeAll();
-        ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
-        GameTest::SetUp();
-        girlid = 1;
-    }
-
-    // Builds the scene from the globals as they are now.
-    void open() {
-        go(SceneId::Dressup);
-        ASSERT_EQ(sceneName(), "dressup_girl1");
-    }
-
+    DressupTest() : SceneTest(SceneId::Dressup, "dressup_girl1", false) {}
     dressup_girl1* dressup() const { return layerAs<dressup_girl1>(); }
     bool hasField(const std::string& name) const { return layer()->fields().find(name) != nullptr; }
-    std::string picture(const std::string& name) const {
-        ve::Node* n = node(name);
-        if (auto* s = dynamic_cast<ve::Sprite*>(n)) return s->pictureName();
-        if (auto* i = dynamic_cast<ve::MenuItem*>(n)) return i->pictureName();
-        return "<no picture field " + name + ">";
-    }
-    ve::Vec2 pos(const std::string& name) const {
-        ve::Node* n = node(name);
-        return n ? n->getPosition() : ve::Vec2(-1e9f, -1e9f);
-    }
-    bool visible(const std::string& name) const { return node(name) && node(name)->isVisible(); }
     std::array<int, 3> colour(const std::string& name) const {
         ve::Node* n = node(name);
         if (!n) return {-1, -1, -1};

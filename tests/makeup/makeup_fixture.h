@@ -12,38 +12,15 @@
 #include "engine/standins.h"
 #include "engine/texture.h"
 #include "game/makeup/weddingmakeup.h"
-#include "support/game_fixture.h"
+#include "support/scene_fixture.h"
 
-class MakeupTest : public GameTest {
+class MakeupTest : public SceneTest {
 protected:
+    MakeupTest() : SceneTest(SceneId::Makeup, "weddingmakeup", false) {}
     using RGB = std::array<int, 3>;
 
-    void SetUp() override {
-        ve::TextureCache::instance().removeAll();
-        ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
-        GameTest::SetUp();
-        girlid = 1;
-    }
-
-    // Builds the scene from the globals as they are now.
-    void open() {
-        go(SceneId::Makeup);
-        ASSERT_EQ(sceneName(), "weddingmakeup");
-    }
     weddingmakeup* makeup() const { return layerAs<weddingmakeup>(); }
 
-    std::string picture(const std::string& name) const {
-        ve::Node* n = node(name);
-        if (auto* s = dynamic_cast<ve::Sprite*>(n)) return s->pictureName();
-        if (auto* i = dynamic_cast<ve::MenuItem*>(n)) return i->pictureName();
-        return "<no picture field " + name + ">";
-    }
-    ve::Vec2 pos(const std::string& name) const {
-        ve::Node* n = node(name);
-        return n ? n->getPosition() : ve::Vec2(-1e9f, -1e9f);
-    }
-    bool visible(const std::string& name) const { return node(name) && node(name)->isVisible(); }
-    int opacity(const std::string& name) const { return node(name) ? node(name)->getOpacity() : -1; }
     RGB colour(const std::string& name) const {
         ve::Node* n = node(name);
         if (!n) return {-1, -1, -1};

@@ -13,19 +13,27 @@
 
 class SceneTest : public GameTest {
 protected:
-    SceneTest(SceneId id, const char* className) : id_(id), className_(className) {}
+    // `enterAtStart`: the scene is entered for girl 1 before each test; otherwise girl 1 is chosen
+    // and the test sets up the globals it needs before it calls open().
+    SceneTest(SceneId id, const char* className, bool enterAtStart = true)
+        : id_(id), className_(className), enterAtStart_(enterAtStart) {}
 
     void SetUp() override {
         GameTest::SetUp();
         ve::TextureCache::instance().removeAll();
         ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
-        open(1);
+        if (enterAtStart_) open(1);
+        else girlid = 1;
     }
-    // Builds the scene afresh for `girl`.
-    void open(int girl) {
-        girlid = girl;
+    // Builds the scene afresh from the globals as they are now.
+    void open() {
         go(id_);
         ASSERT_EQ(sceneName(), className_);
+    }
+    // The same for `girl`.
+    void open(int girl) {
+        girlid = girl;
+        open();
     }
 
     ve::Sprite* sprite(const std::string& name) const { return dynamic_cast<ve::Sprite*>(node(name)); }
@@ -37,7 +45,10 @@ protected:
     }
     bool visible(const std::string& name) const { return node(name) && node(name)->isVisible(); }
     int opacity(const std::string& name) const { return node(name) ? node(name)->getOpacity() : -1; }
-    ve::Vec2 pos(const std::string& name) const { return node(name)->getPosition(); }
+    ve::Vec2 pos(const std::string& name) const {
+        ve::Node* n = node(name);
+        return n ? n->getPosition() : ve::Vec2(-1e9f, -1e9f);
+    }
     ve::Vec2 at(const std::string& name) const { return centre(node(name)); }
     static std::string indexed(const char* array, int i) { return std::string(array) + "[" + std::to_string(i) + "]"; }
     static bool inWindow(ve::Node* n) { return n->worldBoundingBox().intersectsRect(ve::Rect(0, 0, 768, 1024)); }
@@ -56,4 +67,5 @@ protected:
 private:
     SceneId id_;
     const char* className_;
+    bool enterAtStart_;
 };
