@@ -188,10 +188,10 @@ int openRegular(const std::string& path, std::string& why) {
 
 }  // namespace
 
-std::string TextureCache::locate(const std::string& name, std::string* problem) const {
-    // Names come from game code, but keep a picture name from reaching outside the asset folders.
+std::string findAssetFile(const std::vector<std::string>& dirs, const std::string& name, std::string* problem) {
+    // Names come from game code, but keep a name from reaching outside the asset folders.
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return {};
-    for (auto& d : dirs_) {
+    for (auto& d : dirs) {
         std::string p = d.empty() ? name : d + "/" + name;
         switch (entryAt(p)) {
             case Entry::Missing: continue;
@@ -205,6 +205,10 @@ std::string TextureCache::locate(const std::string& name, std::string* problem) 
         }
     }
     return {};
+}
+
+std::string TextureCache::locate(const std::string& name, std::string* problem) const {
+    return findAssetFile(dirs_, name, problem);
 }
 
 std::string TextureCache::fullPathFor(const std::string& name) const { return locate(name, nullptr); }

@@ -134,6 +134,11 @@ private:
     ImageProvider provider_;
 };
 
+// The first readable regular file `name` in the folders, in order ("" when none). Names that
+// climb out of the folders are refused; `problem`, when given, gets why a file that exists was
+// passed over (not a regular file, permission denied).
+std::string findAssetFile(const std::vector<std::string>& dirs, const std::string& name, std::string* problem = nullptr);
+
 // Reads the width and height from a PNG file's header; false if the file is missing, too short,
 // has a wrong signature or claims a size of 0 or beyond TextureCache::kMaxSide.
 bool readPngSize(const std::string& path, int& w, int& h, std::string* why = nullptr);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/log.h"
+#include "engine/texture.h"
 #include "platform/desktop/standin_tune.h"
 
 // The JavaScript side (audio.js).
@@ -24,13 +25,10 @@ void velvet_audio_effects_volume(float v01);
 namespace ve::web {
 
 std::vector<unsigned char> WebAudioBackend::read(const std::string& file) const {
-    // Names come from the game's own tables; a name that climbs out of the asset folders is not one.
-    if (file.empty() || file.find("..") != std::string::npos) return {};
-    for (const auto& d : dirs_) {
-        std::ifstream f(d + "/" + file, std::ios::binary);
-        if (f) return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-    }
-    return {};
+    const std::string path = ve::findAssetFile(dirs_, file);
+    if (path.empty()) return {};
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 void WebAudioBackend::playMusic(const std::string& file, bool loop) {

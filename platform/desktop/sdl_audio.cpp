@@ -3,8 +3,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include <fstream>
 
+#include "engine/texture.h"
 #include "platform/desktop/diag.h"
 #include "platform/desktop/standin_tune.h"
 
@@ -47,15 +47,7 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::string SdlMixerAudioBackend::find(const std::string& file) const {
-    // Names come from game code, but keep a sound name from reaching outside the asset folders.
-    if (file.empty() || file.find("..") != std::string::npos || file.front() == '/') return {};
-    for (const auto& d : dirs_) {
-        std::string p = d.empty() ? file : d + "/" + file;
-        if (std::ifstream(p, std::ios::binary).good()) return p;
-    }
-    return {};
-}
+std::string SdlMixerAudioBackend::find(const std::string& file) const { return ve::findAssetFile(dirs_, file); }
 
 void SdlMixerAudioBackend::freeMusic() {
     if (music_) {
