@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-
 #include "engine/texture.h"
 #include "platform/desktop/diag.h"
 #include "platform/desktop/standin_tune.h"
