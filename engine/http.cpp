@@ -128,14 +128,22 @@ void HttpClient::send(HttpRequest* req) {
     }
 }
 
-void HttpClient::finished(unsigned long id, TransportResult r) {
-    std::lock_guard<std::mutex> g(m_);
-    if (r.ok && r.body.size() > limits_.maxBodyBytes) r = TransportResult{0, false, "response body too large", {}};
+namespace {
+// What a transport reported, as the game gets it: the body bound holds whatever the transport
+// checked, and a transfer that broke off (even after its status line) is a failure, not an answer.
+TransportResult asAnswered(TransportResult r, size_t maxBodyBytes) {
+    if (r.ok && r.body.size() > maxBodyBytes) r = TransportResult{0, false, "response body too large", {}};
     if (!r.ok) {
         r.code = 0;
         r.body.clear();
     }
-    done_.push_back({id, std::move(r), false});
+    return r;
+}
+}  // namespace
+
+void HttpClient::finished(unsigned long id, TransportResult r) {
+    std::lock_guard<std::mutex> g(m_);
+    done_.push_back({id, asAnswered(std::move(r), limits_.maxBodyBytes), false});
     idle_.notify_all();
 }
 
@@ -150,15 +158,9 @@ void HttpClient::worker() {
         auto transport = transport_;
         HttpLimits limits = limits_;
         lk.unlock();
-        TransportResult r = transport ? transport->perform(job.url, job.type, limits, *job.cancelled)
-                                      : TransportResult{0, false, "no HTTP transport", {}};
-        // The bound holds whatever the transport checked.
-        if (r.ok && r.body.size() > limits.maxBodyBytes) r = TransportResult{0, false, "response body too large", {}};
-        if (!r.ok) {
-            // A transfer that broke off after its status line is a failure, not an answer.
-            r.code = 0;
-            r.body.clear();
-        }
+        TransportResult r = asAnswered(transport ? transport->perform(job.url, job.type, limits, *job.cancelled)
+                                                 : TransportResult{0, false, "no HTTP transport", {}},
+                                       limits.maxBodyBytes);
         bool cancelled = !r.ok && job.cancelled->load();
         lk.lock();
         std::erase_if(running_, [&](const Job& j) { return j.id == job.id; });
