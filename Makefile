@@ -27,7 +27,7 @@ SOAK_SEED ?= 1
 SOAK_SWAPS ?= 10000
 FUZZ_SECONDS ?= 60
 # The tests that run under ThreadSanitizer: the HTTP client and transport, the log, and the runner.
-TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
+TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
 
 WEB_PORT ?= 8000
 
@@ -86,7 +86,7 @@ fuzz: deps
 
 tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan --target test_engine test_http test_runner velvet-play
+	cmake --build --preset tsan --target test_engine test_http test_runner test_render velvet-play
 	ctest --preset tsan -j $(JOBS) -R '$(TSAN_TESTS)'
 
 web: deps

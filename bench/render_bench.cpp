@@ -106,7 +106,7 @@ void BM_Galaxy3000Update(benchmark::State& state) {
     for (int i = 0; i < 6 * 60; ++i) p->update(1.0f / 60);
     for (auto _ : state) {
         p->update(1.0f / 60);
-        benchmark::DoNotOptimize(p->particles().data());
+        benchmark::DoNotOptimize(p->getParticleCount());
     }
     state.counters["particles"] = double(p->getParticleCount());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(p->getParticleCount()));

@@ -23,7 +23,7 @@ public:
 
     void setTotalParticles(unsigned n);  // also sets the emission rate to n / life
     unsigned getTotalParticles() const { return total_; }
-    unsigned getParticleCount() const { return unsigned(particles_.size()); }
+    unsigned getParticleCount() const { return unsigned(count_); }
     float getEmissionRate() const { return emissionRate_; }
     void setTexture(Texture* t) { texture_ = t; }
     Texture* getTexture() const { return texture_.get(); }
@@ -36,17 +36,19 @@ public:
     // Deterministic: the same seed and the same frames give the same particles.
     void setSeed(uint32_t seed) { rng_ = seed ? seed : 1; }
 
+    // One particle as tests and tools see it; the system itself keeps a column per quantity.
+    // The preset has no rotation and its end size equals its start size, so neither is stored.
     struct Particle {
         Vec2 pos;        // world space
         Vec2 startPos;   // world position of the emitter at birth
         Vec2 dir;        // velocity, units per second
         float radialAccel, tangentialAccel;
         RgbaF color, deltaColor;
-        float size, deltaSize;
-        float rotation, deltaRotation;
+        float size;
         float timeToLive;
     };
-    const std::vector<Particle>& particles() const { return particles_; }
+    Particle particle(size_t i) const;
+    std::vector<Particle> particles() const;  // a copy of every live particle, in order
 
     void update(float dt) override;
     void onEnter() override;
@@ -62,12 +64,25 @@ protected:
     explicit ParticleSystem(unsigned total);
     float randomSigned();  // uniform in [-1, 1]
     void emitOne();
+    void removeDead(size_t dead);
+
+    // Live particles, stored column by column so a frame's update is one straight loop over
+    // plain float arrays that the compiler can run several particles at a time.
+    // Scale: the emitter's world scale at birth, which the preset's accelerations are
+    // multiplied by. Opacity is not stored: the preset's start and end alpha are the same.
+    enum Column : unsigned {
+        PosX, PosY, StartX, StartY, DirX, DirY, Scale, Red, Green, Blue, DeltaRed, DeltaGreen, DeltaBlue, Side, Life,
+        kColumns
+    };
+    float* column(Column c) { return columns_[c].data(); }
+    const float* column(Column c) const { return columns_[c].data(); }
 
     unsigned total_;
     float emissionRate_ = 0, emitCounter_ = 0, elapsed_ = 0;
     bool active_ = true;
     uint32_t rng_ = 0x12345678u;
-    std::vector<Particle> particles_;
+    size_t count_ = 0;
+    std::vector<float> columns_[kColumns];  // each sized to the pool, the first count_ live
     Rect extent_;  // world box around every live particle, after the last update
     RefPtr<Texture> texture_;
     BlendFunc blend_ = BlendFunc::additive();

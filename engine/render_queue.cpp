@@ -28,7 +28,32 @@ void RenderQueue::clear() {
     hash_ = kHashStart;
 }
 
+namespace {
+
+// A quad's box in world space, from its four corners.
+struct Box {
+    float x0, y0, x1, y1;
+};
+inline Box boxOf(const Quad& q) {
+    const Affine& m = q.world;
+    float ax = m.a * q.w, bx = m.c * q.h, ay = m.b * q.w, by = m.d * q.h;
+    Box b{m.tx, m.ty, m.tx, m.ty};
+    (ax < 0 ? b.x0 : b.x1) += ax;
+    (bx < 0 ? b.x0 : b.x1) += bx;
+    (ay < 0 ? b.y0 : b.y1) += ay;
+    (by < 0 ? b.y0 : b.y1) += by;
+    return b;
+}
+
+}  // namespace
+
 void RenderQueue::add(const Quad& in) {
+    auto outside = [this](const Box& b) {
+        return bounded_ && (b.x1 < bounds_.minX() || b.x0 > bounds_.maxX() || b.y1 < bounds_.minY() || b.y0 > bounds_.maxY());
+    };
+    // Parked pictures are common: they are dropped before any work on their margins.
+    Box box = boxOf(in);
+    if (outside(box)) return;
     const Quad* q = &in;
     Quad cut;
     if (in.texture && in.uv.size.width > 0 && in.uv.size.height > 0) {
@@ -52,18 +77,11 @@ void RenderQueue::add(const Quad& in) {
             cut.h = y1 - y0;
             cut.uv = Rect(u0, v0, u1 - u0, v1 - v0);
             q = &cut;
+            box = boxOf(cut);
+            if (outside(box)) return;
         }
     }
-    // The quad's box in world space, from its four corners.
-    const Affine& m = q->world;
-    float ax = m.a * q->w, bx = m.c * q->h, ay = m.b * q->w, by = m.d * q->h;
-    float x0 = m.tx, x1 = m.tx, y0 = m.ty, y1 = m.ty;
-    (ax < 0 ? x0 : x1) += ax;
-    (bx < 0 ? x0 : x1) += bx;
-    (ay < 0 ? y0 : y1) += ay;
-    (by < 0 ? y0 : y1) += by;
-    if (bounded_ && (x1 < bounds_.minX() || x0 > bounds_.maxX() || y1 < bounds_.minY() || y0 > bounds_.maxY())) return;
-    keep(*q, x0, y0, x1, y1);
+    keep(*q, box.x0, box.y0, box.x1, box.y1);
 }
 
 void RenderQueue::keep(const Quad& q, float x0, float y0, float x1, float y1) {

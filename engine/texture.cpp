@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/standins.h"
@@ -306,6 +309,31 @@ Texture* TextureCache::load(const std::string& name) {
 Texture* TextureCache::find(const std::string& name) const {
     auto it = textures_.find(name);
     return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::preparePixels(std::vector<Texture*> pictures) {
+    std::erase_if(pictures, [](Texture* t) { return !t || t->hasImage(); });
+    std::sort(pictures.begin(), pictures.end());
+    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+    if (pictures.empty()) return;
+    // Each picture's pixels belong to it alone and the provider's shared caches lock themselves,
+    // so pictures can be made side by side; this thread takes its share too.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < pictures.size();) pictures[i]->loadPixels();
+    };
+    std::vector<std::thread> helpers;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t wanted = std::min({pictures.size() - 1, cores - 1, size_t(7)});
+    try {
+        while (helpers.size() < wanted) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one do the rest.
+    }
+#endif
+    work();
+    for (auto& h : helpers) h.join();
 }
 
 void TextureCache::purgeUnused() {

@@ -109,6 +109,10 @@ public:
 
     Texture* load(const std::string& name);
     Texture* find(const std::string& name) const;
+    // Decodes or draws the pixels of every picture here that has none yet, several at a time
+    // on the machine's cores: a scene's first frame needs dozens of pictures at once. Pictures
+    // already holding pixels (and null entries) are passed over.
+    void preparePixels(std::vector<Texture*> pictures);
     void purgeUnused();
     void removeAll();
     size_t size() const { return textures_.size(); }

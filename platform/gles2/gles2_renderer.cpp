@@ -111,6 +111,8 @@ struct GLES2Renderer::Impl {
     void forget(Texture* t, bool deleteObjects);
     GLuint textureFor(Texture* t);
     void prepareRenderTextures(const std::vector<Quad>& qs, int depth);
+    void collectPictures(const std::vector<Quad>& qs, int depth);
+    std::vector<Texture*> pending;  // pictures of this frame still without pixels
     void renderInto(RenderTexture* rt, int depth);
     void submit(const std::vector<Quad>& qs, float projW, float projH, const Texture* skip);
     void drawBatch(size_t firstVertex, size_t quadCount);
@@ -257,6 +259,19 @@ void GLES2Renderer::Impl::prepareRenderTextures(const std::vector<Quad>& qs, int
         TexInfo& info = textures[q.texture];
         info.renderTarget = true;
         if (!info.rendered || info.version != rt->contentVersion()) renderInto(rt, depth);
+    }
+}
+
+void GLES2Renderer::Impl::collectPictures(const std::vector<Quad>& qs, int depth) {
+    Texture* last = nullptr;
+    for (const Quad& q : qs) {
+        if (!q.texture || q.texture == last) continue;
+        last = q.texture;
+        if (RenderTexture* rt = RenderTexture::forTexture(q.texture)) {
+            if (depth < kMaxNesting) collectPictures(rt->capturedQuads(), depth + 1);
+        } else if (!q.texture->hasImage()) {
+            pending.push_back(q.texture);
+        }
     }
 }
 
@@ -443,6 +458,11 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     m.quads = 0;
     m.fresh = false;
     m.seen.clear();
+    // Pictures this frame shows for the first time are made all at once, before the first
+    // draw needs one.
+    m.pending.clear();
+    m.collectPictures(q.quads(), 0);
+    if (!m.pending.empty()) TextureCache::instance().preparePixels(m.pending);
     m.prepareRenderTextures(q.quads(), 0);
     unsigned rtCalls = m.drawCalls, rtQuads = m.quads;
 

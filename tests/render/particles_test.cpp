@@ -72,23 +72,26 @@ TEST_F(ParticlesTest, ParticlesFollowThePresetAndStayInWorldSpace) {
     // Moving the emitter far away leaves earlier particles near where they were.
     p->setPosition(600, 900);
     headless::frame();
+    const auto after = p->particles();
+    ASSERT_GT(after.size(), n);
     for (size_t i = 0; i < n; ++i) {
-        EXPECT_LT(std::hypot(p->particles()[i].pos.x - before[i].x, p->particles()[i].pos.y - before[i].y), 3.0f);
+        EXPECT_LT(std::hypot(after[i].pos.x - before[i].x, after[i].pos.y - before[i].y), 3.0f);
     }
     bool bornThere = false;
-    for (size_t i = n; i < p->particles().size(); ++i) bornThere |= p->particles()[i].startPos == Vec2(600, 900);
+    for (size_t i = n; i < after.size(); ++i) bornThere |= after[i].startPos == Vec2(600, 900);
     EXPECT_TRUE(bornThere);
 
     // Quads are drawn at the particles' world positions, additive, one draw call.
     RenderQueue q;
     Scene* scene = Director::instance().runningScene();
     scene->visit(q, Affine::identity());
-    ASSERT_EQ(q.quads().size(), p->particles().size());
+    ASSERT_EQ(q.quads().size(), after.size());
     for (size_t i = 0; i < q.quads().size(); ++i) {
         const Quad& quad = q.quads()[i];
         Vec2 centre = quad.world.apply({quad.w / 2, quad.h / 2});
-        EXPECT_NEAR(centre.x, p->particles()[i].pos.x, 1e-3);
-        EXPECT_NEAR(centre.y, p->particles()[i].pos.y, 1e-3);
+        EXPECT_NEAR(centre.x, after[i].pos.x, 1e-3);
+        EXPECT_NEAR(centre.y, after[i].pos.y, 1e-3);
+        EXPECT_EQ(quad.w, after[i].size);
         EXPECT_EQ(quad.blend, BlendFunc::additive());
     }
     EXPECT_EQ(q.drawCalls(), 1u);
@@ -103,9 +106,10 @@ TEST_F(ParticlesTest, ScaleShrinksParticlesAndTheirPaths) {
     headless::advance(1.5);
     ASSERT_EQ(big->getParticleCount(), small->getParticleCount());
     ASSERT_GT(big->getParticleCount(), 0u);
-    for (size_t i = 0; i < big->particles().size(); ++i) {
-        auto& b = big->particles()[i];
-        auto& s = small->particles()[i];
+    const auto bigOnes = big->particles(), smallOnes = small->particles();
+    for (size_t i = 0; i < bigOnes.size(); ++i) {
+        const auto& b = bigOnes[i];
+        const auto& s = smallOnes[i];
         EXPECT_NEAR(s.size, b.size * 0.25f, 1e-3);
         EXPECT_NEAR(s.pos.x - s.startPos.x, (b.pos.x - b.startPos.x) * 0.25f, 1e-2);
         EXPECT_NEAR(s.pos.y - s.startPos.y, (b.pos.y - b.startPos.y) * 0.25f, 1e-2);
@@ -133,11 +137,34 @@ TEST_F(ParticlesTest, SameSeedSameShowerDifferentSeedDifferentShower) {
     EXPECT_TRUE(differs);
 }
 
+TEST_F(ParticlesTest, EachSurvivorKeepsItsOwnStateWhileOthersDieAroundIt) {
+    // The emitter jumps far between births, so a particle paired with another's birth place, or
+    // with another's age and fade, would show. Run long enough for thousands of deaths.
+    ParticleSystem* p = galaxy(600);
+    for (int i = 0; i < 60 * 12; ++i) {
+        p->setPosition(float((i % 7) * 5000), float((i % 5) * 3000));
+        p->update(1.0f / 60);
+    }
+    const auto all = p->particles();
+    ASSERT_GT(all.size(), 400u);
+    for (const auto& q : all) {
+        EXPECT_GT(q.timeToLive, 0.0f);
+        // Accelerations of 113 units/s^2 at most and a speed of 70 keep a particle within
+        // 70 t + 57 t^2 of its birth place over its 5 s at most.
+        EXPECT_LT(std::hypot(q.pos.x - q.startPos.x, q.pos.y - q.startPos.y), 1800.0f);
+        // Blue fades linearly over the particle's own life: life = 0.76 / -delta, so its blue
+        // now follows from its age (life - time to live).
+        ASSERT_LT(q.deltaColor.b, 0.0f);
+        float life = -0.76f / q.deltaColor.b;
+        EXPECT_NEAR(q.color.b, 0.76f + q.deltaColor.b * (life - q.timeToLive), 2e-3f);
+    }
+}
+
 TEST_F(ParticlesTest, ColourFadesFromBlueToBlackAndStoppedSystemEmitsNoMore) {
     ParticleSystem* p = galaxy(50);
     headless::advance(0.5);
     ASSERT_GT(p->getParticleCount(), 0u);
-    const auto& q = p->particles()[0];
+    const auto q = p->particle(0);
     EXPECT_LT(q.color.b, 0.76f);
     EXPECT_GT(q.color.b, 0.5f);
     EXPECT_FLOAT_EQ(q.color.a, 1.0f);

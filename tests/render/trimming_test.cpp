@@ -2,6 +2,9 @@
 // and a frame draws only the rest of it, at the same place and with the same look. The game
 // sees nothing of it: sizes, bounding boxes and the whole picture's pixels stay as they were.
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/fixture.h"
 #include "engine/layer.h"
@@ -163,6 +166,42 @@ TEST_F(TrimmingTest, AStandInIsTrimmedWhenLoadedAndPaintsNothingOutsideItsBounds
         // The part drawn on its own is the same pixels as that part of the whole drawing.
         EXPECT_EQ(t->image().rgba, whole.rgba) << c.name;
     }
+}
+
+TEST_F(TrimmingTest, PicturesMadeSideBySideAreThoseMadeOneByOne) {
+    // Enough stand-ins of every kind that several threads share the work; the list also holds
+    // repeats, a null and a picture that already has its pixels, which are passed over.
+    const char* shapes[] = {"rect", "ellipse", "roundrect", "frame"};
+    std::string manifest;
+    for (int i = 0; i < 24; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "tr_p%02d.png %dx%d shape=%s color=#%02x80c0 rect=%d,%d,%d,%d%s\n", i,
+                      80 + i * 7, 60 + i * 5, shapes[i % 4], 40 + i * 8, i, i * 2, 30 + i * 3, 20 + i * 4,
+                      i % 3 == 0 ? " label=\"side by side\"" : "");
+        manifest += line;
+    }
+    StandInManifest::instance().parse(manifest, "tr");
+    std::vector<Texture*> pictures;
+    for (int i = 0; i < 24; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tr_p%02d.png", i);
+        pictures.push_back(TextureCache::instance().load(name));
+    }
+    Texture* decoded = pictureOf("tr_block.png", false);
+    const std::vector<uint8_t> decodedPixels = decoded->visiblePixels().rgba;
+    std::vector<Texture*> asked = pictures;
+    asked.insert(asked.end(), {pictures[3], nullptr, decoded, pictures[3], pictures[20]});
+    for (Texture* t : pictures) ASSERT_FALSE(t->hasImage()) << t->name() << " is drawn only when asked";
+
+    TextureCache::instance().preparePixels(asked);
+
+    for (Texture* t : pictures) {
+        ASSERT_TRUE(t->hasImage()) << t->name();
+        EXPECT_EQ(t->image().rgba, gles2::drawStandInNamed(t->name(), t->pixelWidth(), t->pixelHeight()).rgba)
+            << t->name();
+    }
+    EXPECT_EQ(decoded->visiblePixels().rgba, decodedPixels);
+    TextureCache::instance().preparePixels({});  // nothing to do is not an error
 }
 
 using TrimmingGLTest = WithHeadlessGL<TrimmingTest>;
