@@ -273,14 +273,14 @@ void report() {
 #else
     const char* peerNote = "built without SFML (libsfml-dev): no peer to compare with";
 #endif
-    // Both sides in turns, the best of three rounds each: on a shared machine the other load
+    // Both sides in turns, the best of five rounds each: on a shared machine the other load
     // comes and goes, and a round that caught less of it is the closer measure.
     std::map<int, double> ours, peer;
     auto keepBest = [](std::map<int, double>& best, const std::map<int, double>& got) {
         for (auto& [n, ms] : got)
             if (!best.count(n) || ms < best[n]) best[n] = ms;
     };
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         keepBest(ours, readPairs(me + " --bunnies" + list));
         if (!peerCmd.empty()) keepBest(peer, readPairs(peerCmd));
     }
@@ -294,7 +294,7 @@ void report() {
                     cell(s, "%.2f").c_str(), cell(o > 0 && s > 0 ? s / o : -1, "%.2fx").c_str());
     }
     std::printf("  each frame: every sprite moved, drawn into a 768 x 1024 target on Mesa and waited for\n"
-                "  (SFML: one sf::Sprite per bunny, bilinear like ours); best of 3 rounds taken in turns;\n"
+                "  (SFML: one sf::Sprite per bunny, bilinear like ours); best of 5 rounds taken in turns;\n"
                 "  ratio: SFML's time over ours (above 1: ours is faster).\n");
     if (peerNote) std::printf("  %s\n", peerNote);
 }

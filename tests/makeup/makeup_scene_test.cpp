@@ -2,9 +2,6 @@
 // snapshot) and the shelf at work: opening and closing categories, paging, the drag guard on the
 // bar, and taps that reach stacked rows.
 #include <climits>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <set>
 
 #include "makeup_fixture.h"
@@ -470,34 +467,6 @@ TEST_F(MakeupTest, ATapOnStackedItemsReachesTheActingRowUnderTheDecorativeOnes) 
     tap(centre(node("lipstickTopRow[1]")));
     EXPECT_EQ(m->activeTool, 10);
     EXPECT_EQ(lips_id, 1);
-}
-
-// Stand-in manifests are read in name order and a later line for the same picture replaces an
-// earlier one, so a picture the makeup table shares with another scene must be drawn in one
-// manifest only, or one scene silently gets the other's size (and with it its hit areas).
-TEST(MakeupStandIns, NoPictureOfTheMakeupManifestIsDrawnInAnotherOne) {
-    namespace fs = std::filesystem;
-    auto names = [](const fs::path& file) {
-        std::set<std::string> out;
-        std::ifstream in(file);
-        for (std::string line; std::getline(in, line);) {
-            const size_t start = line.find_first_not_of(" \t");
-            if (start == std::string::npos || line[start] == '#') continue;
-            if (line[start] == '"') out.insert(line.substr(start + 1, line.find('"', start + 1) - start - 1));
-            else out.insert(line.substr(start, line.find_first_of(" \t", start) - start));
-        }
-        return out;
-    };
-    const fs::path dir = VELVET_SOURCE_DIR "/assets/standins";
-    const std::set<std::string> ours = names(dir / "makeup.txt");
-    ASSERT_EQ(ours.count("Makeupbg.png"), 1u);  // the manifest was read
-    std::map<std::string, std::string> shared;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        if (entry.path().extension() != ".txt" || entry.path().filename() == "makeup.txt") continue;
-        for (const std::string& n : names(entry.path()))
-            if (ours.count(n)) shared[n] = entry.path().filename().string();
-    }
-    for (const auto& [picture, file] : shared) ADD_FAILURE() << picture << " is also drawn in " << file;
 }
 
 TEST_F(MakeupTest, BackKeyLeadsToTheGirlSelection) {

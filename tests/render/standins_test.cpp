@@ -1,6 +1,9 @@
 // Stand-in pictures drawn from their manifest entry, their export as PNG files, and label text.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
 
 #include "engine/fixture.h"
 #include "engine/label.h"
@@ -150,6 +153,31 @@ TEST_F(StandInsTest, LabelsMeasureAndDrawWithDejaVuSansForArialAndUnknownFonts) 
     }
     EXPECT_GT(white, 200);
     EXPECT_GT(partial, 50) << "anti-aliased edges";
+}
+
+// Manifests are read in name order and a later line for the same picture replaces an earlier
+// one, so a picture two scenes share must be drawn in one manifest only, or one scene silently
+// gets the other's size (and with it its hit areas and layout).
+TEST_F(StandInsTest, EachPictureOfTheGameIsDrawnInOneManifestOnly) {
+    const fs::path dir = VELVET_SOURCE_DIR "/assets/standins";
+    std::map<std::string, std::string> drawnIn;  // picture -> manifest
+    int manifests = 0;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        if (file.path().extension() != ".txt") continue;
+        ++manifests;
+        std::ifstream in(file.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        StandInManifest::instance().clear();
+        StandInManifest::instance().parse(text.str(), file.path().filename().string());
+        EXPECT_FALSE(StandInManifest::instance().entries().empty()) << file.path();
+        for (const auto& [name, e] : StandInManifest::instance().entries()) {
+            auto [at, fresh] = drawnIn.emplace(name, file.path().filename().string());
+            if (!fresh) ADD_FAILURE() << name << " is drawn in " << at->second << " and in " << file.path().filename().string();
+        }
+    }
+    StandInManifest::instance().clear();
+    EXPECT_GE(manifests, 7);
 }
 
 }  // namespace
