@@ -10,6 +10,24 @@
 namespace ve {
 namespace {
 
+// On x86-64 the particle loops are also built for AVX2 (eight particles a step instead of four)
+// and the loader picks the build the CPU can run. Without FMA in either build, both give the
+// same numbers. (Not under ThreadSanitizer: the loader runs the picking code before the
+// sanitizer's runtime is up.)
+#if defined(__SANITIZE_THREAD__)
+#define VE_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VE_UNDER_TSAN 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__) && !defined(VE_UNDER_TSAN) && \
+    (defined(__clang__) ? __clang_major__ >= 14 : defined(__GNUC__))
+#define VE_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define VE_WIDE_LOOP
+#endif
+
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 constexpr RgbaF kStartColor{0.12f, 0.25f, 0.76f, 1.0f};
 constexpr RgbaF kEndColor{0.0f, 0.0f, 0.0f, 1.0f};
@@ -24,7 +42,7 @@ inline uint8_t toByte(float v) {
 // One frame of every particle's motion and fade; returns how many have died. A loop with no
 // branch and no removal in it, over arrays the compiler is told do not overlap, so it runs
 // several particles at a time.
-size_t moveAll(size_t n, float dt, float* __restrict px, float* __restrict py, const float* __restrict sx,
+VE_WIDE_LOOP size_t moveAll(size_t n, float dt, float* __restrict px, float* __restrict py, const float* __restrict sx,
                const float* __restrict sy, float* __restrict vx, float* __restrict vy, const float* __restrict scale,
                float* __restrict red, float* __restrict green, float* __restrict blue, const float* __restrict dRed,
                const float* __restrict dGreen, const float* __restrict dBlue, float* __restrict life) {
@@ -57,7 +75,7 @@ size_t moveAll(size_t n, float dt, float* __restrict px, float* __restrict py, c
 
 // The box around n > 0 particles: their centres, widened by the reach of the biggest. Eight
 // running minima and maxima side by side, so the compiler can keep them in vector registers.
-Rect boundsOf(size_t n, const float* px, const float* py, const float* side) {
+VE_WIDE_LOOP Rect boundsOf(size_t n, const float* px, const float* py, const float* side) {
     constexpr size_t kLanes = 8;
     float x0[kLanes], x1[kLanes], y0[kLanes], y1[kLanes], big[kLanes];
     for (size_t k = 0; k < kLanes; ++k) {
