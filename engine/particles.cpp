@@ -11,9 +11,9 @@ namespace ve {
 namespace {
 
 // On x86-64 the particle loops are also built for AVX2 (eight particles a step instead of four)
-// and the loader picks the build the CPU can run. Without FMA in either build, both give the
-// same numbers. (Not under ThreadSanitizer: the loader runs the picking code before the
-// sanitizer's runtime is up.)
+// and the loader picks the build the CPU can run (glibc; not on Android, whose older loaders
+// cannot). Without FMA in either build, both give the same numbers. Not under ThreadSanitizer:
+// the loader runs the picking code before the sanitizer's runtime is up.
 #if defined(__SANITIZE_THREAD__)
 #define VE_UNDER_TSAN 1
 #elif defined(__has_feature)
@@ -21,8 +21,8 @@ namespace {
 #define VE_UNDER_TSAN 1
 #endif
 #endif
-#if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__) && !defined(VE_UNDER_TSAN) && \
-    (defined(__clang__) ? __clang_major__ >= 14 : defined(__GNUC__))
+#if defined(__x86_64__) && defined(__gnu_linux__) && !defined(__EMSCRIPTEN__) && !defined(__ANDROID__) && \
+    !defined(VE_UNDER_TSAN) && (defined(__clang__) ? __clang_major__ >= 14 : defined(__GNUC__))
 #define VE_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define VE_WIDE_LOOP
