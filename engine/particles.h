@@ -47,7 +47,7 @@ public:
         float size;
         float timeToLive;
     };
-    Particle particle(size_t i) const;
+    Particle particle(size_t i) const;  // i < getParticleCount()
     std::vector<Particle> particles() const;  // a copy of every live particle, in order
 
     void update(float dt) override;
