@@ -11,7 +11,7 @@
 #                then SOAK_SWAPS scene swaps through the runner (drawn and not) and the desktop
 #                loop, checking the resident memory stays flat
 #   make fuzz    each libFuzzer target (script parser, picture loading) for FUZZ_SECONDS
-#   make tsan    the ThreadSanitizer build and its HTTP and runner tests
+#   make tsan    the ThreadSanitizer build and its HTTP, runner and picture-making tests
 #   make web     the game for the browser into build/web/ (needs emscripten)
 #   make serve   serves build/web/ on localhost (WEB_PORT) and prints the address
 #   make bench-web  the bunnymark in headless Chromium: our web build beside PixiJS 7
