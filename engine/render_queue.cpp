@@ -84,7 +84,25 @@ void RenderQueue::add(const Quad& in) {
     keep(*q, box.x0, box.y0, box.x1, box.y1);
 }
 
+namespace {
+
+// A quad that paints every pixel of the bounds with a colour that replaces what was there: an
+// opaque picture (or a solid colour) at full opacity, unrotated, blended over the frame.
+bool hidesAllBefore(const Quad& q, const Rect& bounds, float x0, float y0, float x1, float y1) {
+    const bool covers = x0 <= bounds.minX() && y0 <= bounds.minY() && x1 >= bounds.maxX() && y1 >= bounds.maxY();
+    const bool replaces = (q.blend.src == BlendFactor::One || q.blend.src == BlendFactor::SrcAlpha) &&
+                          (q.blend.dst == BlendFactor::OneMinusSrcAlpha || q.blend.dst == BlendFactor::Zero);
+    return covers && replaces && q.color.a == 255 && q.world.b == 0 && q.world.c == 0 &&
+           (!q.texture || q.texture->isOpaque());
+}
+
+}  // namespace
+
 void RenderQueue::keep(const Quad& q, float x0, float y0, float x1, float y1) {
+    if (bounded_ && !quads_.empty() && hidesAllBefore(q, bounds_, x0, y0, x1, y1)) {
+        // Nothing drawn so far can show: the frame starts again with this quad.
+        clear();
+    }
     if (bounded_) {
         x0 = x0 < bounds_.minX() ? bounds_.minX() : x0;
         y0 = y0 < bounds_.minY() ? bounds_.minY() : y0;

@@ -35,6 +35,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
     auto c01 = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     clearColor_ = {c01(r), c01(g), c01(b), c01(a)};
     cleared_ = true;
+    texture_->setOpaque(clearColor_.a >= 1.0f);
     captured_.clear();
     quads_.clear();
     keep_.clear();
@@ -72,6 +73,12 @@ void RenderTexture::visitNode(Node* node) {
     node->visit(q, parent ? parent->toWorldTransform() : Affine::identity());
     for (const Quad& quad : q.quads()) {
         quads_.push_back(quad);
+        // On an opaque picture, a quad blended over what is there (or added to it) leaves every
+        // pixel opaque; other blends may not.
+        const BlendFunc b = quad.blend;
+        const bool keepsOpaque = (b.src == BlendFactor::One || b.src == BlendFactor::SrcAlpha) &&
+                                 (b.dst == BlendFactor::One || b.dst == BlendFactor::OneMinusSrcAlpha);
+        if (!keepsOpaque && quad.texture != texture_.get()) texture_->setOpaque(false);
         if (quad.texture && std::none_of(keep_.begin(), keep_.end(), [&](const RefPtr<Texture>& t) { return t.get() == quad.texture; }))
             keep_.emplace_back(quad.texture);
     }

@@ -88,8 +88,18 @@ void Texture::keepPart(std::shared_ptr<const Image> part, const Rect& where) {
     whole_.reset();
 }
 
+namespace {
+bool everyPixelOpaque(const Image& img) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) return false;
+    for (size_t i = 3; i < img.rgba.size(); i += 4)
+        if (img.rgba[i] != 255) return false;
+    return true;
+}
+}  // namespace
+
 void Texture::setImage(Image img) {
     Rect r = img.width == w_ && img.height == h_ ? visibleBounds(img) : Rect(0, 0, float(img.width), float(img.height));
+    opaque_ = r == Rect(0, 0, float(w_), float(h_)) && everyPixelOpaque(img);
     if (!(img.width == w_ && img.height == h_)) {
         // Pixels of another size than the picture: shown whole, stretched as before.
         part_ = std::make_shared<const Image>(std::move(img));
@@ -113,6 +123,7 @@ void Texture::loadPixels() {
         }
         logAs(LogLevel::Warning, LogCategory::Engine, "texture: cannot decode \"%s\", drawing its stand-in", name_.c_str());
         standIn_ = true;
+        opaque_ = false;
         if (p.standInBounds) setVisibleRect(p.standInBounds(name_, w_, h_));
     }
     if (p.standInBounds && p.standInPart) {

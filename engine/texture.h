@@ -38,6 +38,11 @@ public:
     Size getContentSize() const { return Size(float(w_), float(h_)); }
     // True when the file was missing or unreadable and a stand-in is drawn instead.
     bool isStandIn() const { return standIn_; }
+    // True when every pixel of the picture is known to be fully opaque (decoded pictures are
+    // checked when their pixels are set; a render texture says so when it clears to an opaque
+    // colour): a quad of it drawn over the whole window hides everything drawn before it.
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool o) { opaque_ = o; }
     void setStandIn(bool s) { standIn_ = s; }
     const std::string& path() const { return path_; }
     void setPath(std::string p) { path_ = std::move(p); }
@@ -72,7 +77,7 @@ private:
     int w_, h_;
     uint64_t serial_;
     Rect visible_;
-    bool standIn_ = false;
+    bool standIn_ = false, opaque_ = false;
     void setVisibleRect(const Rect& r);
     void loadPixels();
     void keepPart(std::shared_ptr<const Image> part, const Rect& where);

@@ -3,6 +3,7 @@
 #include "engine/fixture.h"
 #include "engine/layer.h"
 #include "engine/render_queue.h"
+#include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/standins.h"
 
@@ -133,6 +134,126 @@ TEST_F(RenderQueueTest, FrameStatsCountQuadsCallsAndCoveredPixelsClippedToTheWin
     EXPECT_EQ(st.quads, 2u) << "the parked sprite is not queued";
     EXPECT_EQ(st.drawCalls, 2u) << "rq_wide, then rq_a";
     EXPECT_NEAR(st.pixels, 100.0 * 50 + 20.0 * 40, 1e-6);
+}
+
+// A w x h picture of one colour; `alpha` below 255 anywhere makes it translucent.
+Texture* solidPicture(const char* name, int w, int h, uint8_t alpha = 255) {
+    Texture* t = Texture::create(name, w, h);
+    Image img;
+    img.width = w;
+    img.height = h;
+    img.rgba.assign(size_t(w) * size_t(h) * 4, 255);
+    img.rgba[3] = alpha;  // the top-left pixel
+    t->setImage(img);
+    return t;
+}
+
+Quad quadOf(Texture* t, float x, float y, float w, float h) {
+    Quad q;
+    q.texture = t;
+    q.world = {1, 0, 0, 1, x, y};
+    q.w = w;
+    q.h = h;
+    if (t) q.uv = Rect(0, 0, float(t->pixelWidth()), float(t->pixelHeight()));
+    return q;
+}
+
+// Two small quads of `small`, then `cover` over them, then one more small quad.
+RenderQueue frameWith(Texture* small, const Quad& cover, Vec2 firstAt = {10, 10}, bool bounded = true) {
+    RenderQueue q;
+    if (bounded) q.setBounds(Rect(0, 0, 768, 1024));
+    q.add(quadOf(small, firstAt.x, firstAt.y, 40, 40));
+    q.add(quadOf(small, 100, 100, 40, 40));
+    q.add(cover);
+    q.add(quadOf(small, 300, 300, 40, 40));
+    return q;
+}
+
+TEST_F(RenderQueueTest, AnOpaqueQuadOverTheWholeWindowHidesWhatCameBefore) {
+    Texture* wall = solidPicture("rq_wall", 768, 1024);
+    Texture* small = solidPicture("rq_small", 40, 40);
+    ASSERT_TRUE(wall->isOpaque());
+    const Quad cover = quadOf(wall, 0, 0, 768, 1024);
+    RenderQueue q = frameWith(small, cover);
+    ASSERT_EQ(q.quads().size(), 2u) << "the two quads under the wall are dropped";
+    EXPECT_EQ(q.quads()[0].texture, wall);
+    EXPECT_EQ(q.drawCalls(), 2u);
+    EXPECT_NEAR(q.coveredPixels(), 768.0 * 1024 + 40 * 40, 1e-6);
+
+    // What lies under the wall is not part of the frame: moving it changes nothing to redraw,
+    // and the frame is the one made of the wall and what follows it alone.
+    EXPECT_EQ(frameWith(small, cover, {500, 700}).signature(), q.signature());
+    RenderQueue alone;
+    alone.setBounds(Rect(0, 0, 768, 1024));
+    alone.add(cover);
+    alone.add(q.quads()[1]);
+    EXPECT_EQ(alone.signature(), q.signature());
+    EXPECT_EQ(alone.drawCalls(), q.drawCalls());
+
+    // Larger than the window (a scaled-up background) hides just as well; so does a solid colour.
+    EXPECT_EQ(frameWith(small, quadOf(wall, -50, -80, 900, 1200)).quads().size(), 2u);
+    Quad paint = quadOf(nullptr, 0, 0, 768, 1024);
+    paint.color = {20, 30, 40, 255};
+    EXPECT_EQ(frameWith(small, paint).quads().size(), 2u);
+}
+
+TEST_F(RenderQueueTest, AQuadThatLetsAnythingThroughHidesNothing) {
+    Texture* wall = solidPicture("rq_wall", 768, 1024);
+    Texture* glass = solidPicture("rq_glass", 768, 1024, 254);  // one pixel not quite opaque
+    Texture* small = solidPicture("rq_small", 40, 40);
+    EXPECT_FALSE(glass->isOpaque());
+    struct Case {
+        const char* what;
+        Quad cover;
+        bool bounded = true;
+    };
+    auto with = [](Quad q, auto change) {
+        change(q);
+        return q;
+    };
+    const Quad full = quadOf(wall, 0, 0, 768, 1024);
+    const Case cases[] = {
+        {"a translucent picture", quadOf(glass, 0, 0, 768, 1024)},
+        {"a picture not known to be opaque (a stand-in)", quadOf(TextureCache::instance().load("rq_a.png"), 0, 0, 768, 1024)},
+        {"less than full opacity", with(full, [](Quad& q) { q.color.a = 254; })},
+        {"one pixel short of the window", quadOf(wall, 1, 0, 767, 1024)},
+        {"rotated", with(full, [](Quad& q) { q.world = {0.9998f, 0.02f, -0.02f, 0.9998f, -40, -40}, q.w = 900, q.h = 1100; })},
+        {"added to the frame", with(full, [](Quad& q) { q.blend = BlendFunc::additive(); })},
+        {"a translucent colour", with(quadOf(nullptr, 0, 0, 768, 1024), [](Quad& q) { q.color.a = 128; })},
+        {"a queue without bounds", full, false},
+    };
+    for (const Case& c : cases) {
+        RenderQueue q = frameWith(small, c.cover, {10, 10}, c.bounded);
+        EXPECT_EQ(q.quads().size(), 4u) << c.what;
+    }
+}
+
+TEST_F(RenderQueueTest, RenderTexturesAndPicturesSayWhenEveryPixelIsOpaque) {
+    EXPECT_TRUE(solidPicture("rq_o", 8, 8)->isOpaque());
+    EXPECT_FALSE(solidPicture("rq_t", 8, 8, 0)->isOpaque()) << "a transparent corner";
+    EXPECT_FALSE(TextureCache::instance().load("rq_a.png")->isOpaque()) << "a stand-in";
+
+    RenderTexture* rt = RenderTexture::create(64, 64);
+    RefPtr<RenderTexture> keep(rt);
+    EXPECT_FALSE(rt->getTexture()->isOpaque()) << "nothing drawn yet";
+    rt->clear(0, 0, 0, 1);
+    EXPECT_TRUE(rt->getTexture()->isOpaque());
+    Sprite* piece = Sprite::create("rq_a.png");
+    piece->setPosition(20, 20);
+    RefPtr<Sprite> keepPiece(piece);
+    rt->begin();
+    rt->visitNode(piece);  // blended over an opaque picture: still opaque
+    piece->setBlendFunc(BlendFunc::additive());
+    rt->visitNode(piece);
+    rt->end();
+    EXPECT_TRUE(rt->getTexture()->isOpaque());
+    piece->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});  // cuts holes
+    rt->begin();
+    rt->visitNode(piece);
+    rt->end();
+    EXPECT_FALSE(rt->getTexture()->isOpaque());
+    rt->clear(0, 0, 0, 0.5f);
+    EXPECT_FALSE(rt->getTexture()->isOpaque());
 }
 
 }  // namespace
