@@ -241,7 +241,7 @@ def bath_families():
     out["bath_hair0_ipad.png"] = ("bath_headband.svg", v)
     for n in range(1, 11):
         out["shampoo_ani%d_ipad.png" % n] = ("shampoo_foam.svg", dict(vb=placed(*BATH_AT["foam"]),
-                                                                     foam=foam_heap(n)))
+                                                                     foam=foam_heap(n), sparkles=foam_sparkles()))
         out["bath_cream_ani%d_ipad.png" % n] = ("cream_pour.svg", cream_pour(n))
     for n in range(1, 7):
         out["tap_water_ani%d_ipad.png" % n] = ("tap_water.svg", dict(phase=g.f(n * 14)))
@@ -258,16 +258,34 @@ def foam_heap(n):
     import math
     cx, t, u = BATH["cx"], BATH["top"], BATH["hw"]
     grow = min(1.0, 0.35 + 0.09 * n)
+    # The heap is drawn a little smaller than the head, about its middle, so that even the last,
+    # fullest frame (reaching 1.32 head half-widths left of the middle) stays inside its picture,
+    # which stands right of the head's middle.
+    fx, _fy, fw, _fh = BATH_AT["foam"]
+    mid, rise = cx + 32, t + 40 - 0.31 * u
+    s = min(1.0, (mid - (fx - fw / 2.0) - 6) / (1.32 * u))
+
+    def at(x, y):
+        return g.f(mid + s * (x - mid)), g.f(rise + s * (y - rise))
     bubbles = []
     for k in range(11):
         a = math.pi * (0.08 + 0.84 * k / 10.0)
-        x = cx + 15 - 1.02 * u * math.cos(a)
-        y = t + 40 - 0.62 * u * math.sin(a)
-        r = (0.2 + 0.05 * ((k * 7) % 3)) * u * grow
-        bubbles.append('<circle cx="%s" cy="%s" r="%s"/>' % (g.f(x), g.f(y), g.f(r)))
-    bubbles.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"/>' % (g.f(cx + 15), g.f(t + 20), g.f(0.8 * u * grow),
-                                                                   g.f(0.38 * u * grow)))
+        x, y = at(mid - 1.02 * u * math.cos(a), t + 40 - 0.62 * u * math.sin(a))
+        r = (0.2 + 0.05 * ((k * 7) % 3)) * u * s * grow
+        bubbles.append('<circle cx="%s" cy="%s" r="%s"/>' % (x, y, g.f(r)))
+    x, y = at(mid, t + 20)
+    bubbles.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"/>' % (x, y, g.f(0.8 * u * s * grow), g.f(0.38 * u * s * grow)))
     return "".join(bubbles)
+
+
+def foam_sparkles():
+    """Glints on the lather, placed with the heap."""
+    cx, t, u = BATH["cx"], BATH["top"], BATH["hw"]
+    fx, _fy, fw, _fh = BATH_AT["foam"]
+    mid, rise = cx + 32, t + 40 - 0.31 * u
+    s = min(1.0, (mid - (fx - fw / 2.0) - 6) / (1.32 * u))
+    return "".join('<circle cx="%s" cy="%s" r="%s"/>' % (g.f(mid + s * (x - mid)), g.f(rise + s * (y - rise)), g.f(r))
+                   for x, y, r in ((330, 225, 5), (392, 212, 4), (440, 238, 6), (300, 262, 3)))
 
 
 def cream_pour(n):
