@@ -173,13 +173,18 @@ def to_stage(at, size, rect):
 
 
 def lock(x0, y0, x1, y1, style, seed=0):
-    """A lock of hair filling the box, its style shown in its edges and strands."""
+    """A lock of hair filling the box, its style shown in its edges and strands. Outlines stay
+    inside the box, so none is cut at the edge of the picture."""
+    x0, y0, x1, y1 = x0 + 2, y0 + 2, x1 - 2, y1 - 2
     w, h = x1 - x0, y1 - y0
     P = g.pt
     fill = 'fill="url(#hl)" stroke="${outline}" stroke-width="3.5" stroke-linejoin="round"'
     out = []
     if style in ("curly", "small roll"):
         r = 16 if style == "curly" else 11
+        # the curls' outline is 7 wide
+        x0, y0, x1, y1 = x0 + 2, y0 + 2, x1 - 2, y1 - 2
+        w, h = x1 - x0, y1 - y0
         body = "M %s L %s L %s L %s Z" % (P(x0 + r, y0 + r), P(x1 - r, y0 + r), P(x1 - r, y1 - r), P(x0 + r, y1 - r))
         circles = []
         step = r * 1.5
@@ -264,15 +269,17 @@ def braid(x0, y0, x1, y1):
     return "".join(out)
 
 
-def crown(x0, y0, x1, y1, curly, colour=None):
-    """The hair over the top of the head."""
+def crown(x0, y0, x1, y1, curly, colour=None, within=None):
+    """The hair over the top of the head; its curls stay inside `within` (x from, x to)."""
     fillref = colour or "url(#hl)"
     d = "M %s C %s %s %s C %s %s %s Z" % (g.pt(x0, y1), g.pt(x0, y0 - 10), g.pt(x1, y0 - 10), g.pt(x1, y1),
                                           g.pt((x0 + x1) / 2 + 20, y1 - 30), g.pt((x0 + x1) / 2 - 20, y1 - 30), g.pt(x0, y1))
     out = '<path d="%s" fill="%s" stroke="${outline}" stroke-width="3.5" stroke-linejoin="round"/>' % (d, fillref)
     if curly:
+        lo, hi = within or (x0, x1)
+        lo, hi = max(x0 + 20, lo + 16), min(x1 - 20, hi - 16)  # radius 13 and its outline
         out += "".join('<circle cx="%s" cy="%s" r="13" fill="%s" stroke="${outline}" stroke-width="3"/>'
-                       % (g.f(x0 + 20 + (x1 - x0 - 40) * k / 5.0), g.f(y0 + 30 + 10 * ((k + 1) % 2)), fillref)
+                       % (g.f(lo + (hi - lo) * k / 5.0), g.f(y0 + 30 + 10 * ((k + 1) % 2)), fillref)
                        for k in range(6))
     out += ('<path d="M %s Q %s %s" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.7"/>'
             % (g.pt(x0 + 30, y0 + 50), g.pt((x0 + x1) / 2, y0 + 20), g.pt(x1 - 40, y0 + 40)))
@@ -322,7 +329,8 @@ def girl_families(sizes, piece):
             # the one piece the scene leaves untinted is drawn in the brown the others start tinted with
             own = ('<linearGradient id="own" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#c1854d"/>'
                    '<stop offset="1" stop-color="#aa7544"/></linearGradient>')
-            piece(name, HAIR_DEFS + own + crown(*box, curly=curly, colour=colour), tables.placed(at[0], at[1], w, h))
+            piece(name, HAIR_DEFS + own + crown(*box, curly=curly, colour=colour, within=(x0, x0 + w)),
+                  tables.placed(at[0], at[1], w, h))
     braids = [("choti_right_1.png", (240, 475)), ("choti_right_2.png", (240, 475)), ("single_choti_right.png", (240, 475)),
               ("choti_left1_ipad.png", (456, 482)), ("choti_left2_ipad.png", (456, 482)), ("single_choti_left.png", (456, 482))]
     import render
