@@ -253,20 +253,27 @@ def bath_families():
     return out
 
 
-def foam_heap(n):
-    """Shampoo foam piling up on the head, frame by frame; the last frames settle."""
-    import math
+def _foam_placing():
+    """The lather's middle, its scale and the point mapping for it. The heap is drawn a little
+    smaller than the head, about its middle, so that even the last, fullest frame (reaching 1.32
+    head half-widths left of the middle) stays inside its picture, which stands right of the
+    head's middle."""
     cx, t, u = BATH["cx"], BATH["top"], BATH["hw"]
-    grow = min(1.0, 0.35 + 0.09 * n)
-    # The heap is drawn a little smaller than the head, about its middle, so that even the last,
-    # fullest frame (reaching 1.32 head half-widths left of the middle) stays inside its picture,
-    # which stands right of the head's middle.
     fx, _fy, fw, _fh = BATH_AT["foam"]
     mid, rise = cx + 32, t + 40 - 0.31 * u
     s = min(1.0, (mid - (fx - fw / 2.0) - 6) / (1.32 * u))
 
     def at(x, y):
         return g.f(mid + s * (x - mid)), g.f(rise + s * (y - rise))
+    return mid, s, at
+
+
+def foam_heap(n):
+    """Shampoo foam piling up on the head, frame by frame; the last frames settle."""
+    import math
+    cx, t, u = BATH["cx"], BATH["top"], BATH["hw"]
+    grow = min(1.0, 0.35 + 0.09 * n)
+    mid, s, at = _foam_placing()
     bubbles = []
     for k in range(11):
         a = math.pi * (0.08 + 0.84 * k / 10.0)
@@ -280,11 +287,8 @@ def foam_heap(n):
 
 def foam_sparkles():
     """Glints on the lather, placed with the heap."""
-    cx, t, u = BATH["cx"], BATH["top"], BATH["hw"]
-    fx, _fy, fw, _fh = BATH_AT["foam"]
-    mid, rise = cx + 32, t + 40 - 0.31 * u
-    s = min(1.0, (mid - (fx - fw / 2.0) - 6) / (1.32 * u))
-    return "".join('<circle cx="%s" cy="%s" r="%s"/>' % (g.f(mid + s * (x - mid)), g.f(rise + s * (y - rise)), g.f(r))
+    _mid, _s, at = _foam_placing()
+    return "".join('<circle cx="%s" cy="%s" r="%s"/>' % (at(x, y) + (g.f(r),))
                    for x, y, r in ((330, 225, 5), (392, 212, 4), (440, 238, 6), (300, 262, 3)))
 
 
