@@ -70,7 +70,12 @@ void RenderTexture::visitNode(Node* node) {
     RenderQueue q;
     q.setBounds(Rect(0, 0, float(texture_->pixelWidth()), float(texture_->pixelHeight())));
     Node* parent = node->getParent();
+    // The picture is never drawn into itself, so while it is being drawn into, its own sprite
+    // (when the visited nodes hold it) must not count as an opaque cover over what came before.
+    const bool opaque = texture_->isOpaque();
+    texture_->setOpaque(false);
     node->visit(q, parent ? parent->toWorldTransform() : Affine::identity());
+    texture_->setOpaque(opaque);
     for (const Quad& quad : q.quads()) {
         quads_.push_back(quad);
         // On an opaque picture, a quad blended over what is there (or added to it) leaves every

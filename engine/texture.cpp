@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -330,8 +332,15 @@ void TextureCache::preparePixels(std::vector<Texture*> pictures) {
     // Each picture's pixels belong to it alone and the provider's shared caches lock themselves,
     // so pictures can be made side by side; this thread takes its share too.
     std::atomic<size_t> next{0};
+    std::mutex failedLock;
+    std::exception_ptr failed;  // the first failure (out of memory), raised here once all are done
     auto work = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < pictures.size();) pictures[i]->loadPixels();
+        try {
+            for (size_t i; (i = next.fetch_add(1)) < pictures.size();) pictures[i]->loadPixels();
+        } catch (...) {
+            std::lock_guard<std::mutex> g(failedLock);
+            if (!failed) failed = std::current_exception();
+        }
     };
     std::vector<std::thread> helpers;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
@@ -345,6 +354,7 @@ void TextureCache::preparePixels(std::vector<Texture*> pictures) {
 #endif
     work();
     for (auto& h : helpers) h.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void TextureCache::purgeUnused() {

@@ -5,10 +5,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "engine/log.h"
+
+#ifdef VELVET_HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 namespace ve::desktop {
 namespace {
 constexpr int kDesignW = 768, kDesignH = 1024;
+
+#ifdef VELVET_HAVE_X11
+int (*previousXHandler)(Display*, XErrorEvent*) = nullptr;
+
+// Xlib's own handler ends the process on any error. A request about a window that is already
+// gone is harmless (SDL's wake-up message can reach the window just as it closes at quit, and
+// the game would then end with a failure after quitting cleanly): it is logged and the game goes
+// on. Any other error is handled as before.
+int onXError(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow || e->error_code == BadDrawable) {
+        char text[160] = "";
+        XGetErrorText(d, e->error_code, text, sizeof text);
+        logAs(LogLevel::Warning, LogCategory::Platform, "velvet-parlor: X error ignored: %s (request %d, resource 0x%lx)",
+              text, int(e->request_code), static_cast<unsigned long>(e->resourceid));
+        return 0;
+    }
+    return previousXHandler ? previousXHandler(d, e) : 0;
+}
+
+void keepXErrorsFromEndingTheGame() {
+    static bool installed = false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (installed || !driver || std::strcmp(driver, "x11") != 0) return;
+    previousXHandler = XSetErrorHandler(onXError);
+    installed = true;
+}
+#else
+void keepXErrorsFromEndingTheGame() {}
+#endif
 
 void setEs2Attributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -55,7 +91,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const WindowOptions& o, std::
             why = std::string("cannot open a window: ") + SDL_GetError();
             continue;
         }
-        if (win->makeContext(&why)) return win;
+        if (win->makeContext(&why)) {
+            keepXErrorsFromEndingTheGame();
+            return win;
+        }
     }
     if (error) *error = why;
     return nullptr;

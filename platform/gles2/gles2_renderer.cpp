@@ -235,6 +235,11 @@ GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
             img.height, int(maxTextureSize));
         sound = false;
     }
+    // Drawn blank, the picture no longer hides what lies under it (from the next frame on).
+    if (!sound && t->isOpaque()) {
+        t->setOpaque(false);
+        Director::instance().redrawNextFrame();
+    }
     if (sound) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
     } else {

@@ -256,4 +256,26 @@ TEST_F(RenderQueueTest, RenderTexturesAndPicturesSayWhenEveryPixelIsOpaque) {
     EXPECT_FALSE(rt->getTexture()->isOpaque());
 }
 
+TEST_F(RenderQueueTest, ACaptureThatHoldsTheRenderTexturesOwnSpriteKeepsWhatCameBeforeIt) {
+    // A layer with a background and, above it, an opaque full-window render texture: drawing
+    // the whole layer into that render texture must keep the background, since the picture is
+    // never drawn into itself.
+    Layer* layer = Layer::create();
+    RefPtr<Layer> keep(layer);
+    Sprite* background = Sprite::createFromTexture(solidPicture("rq_room", 768, 1024));
+    background->setPosition(384, 512);
+    layer->addChild(background, 0);
+    RenderTexture* rt = RenderTexture::create(768, 1024);
+    rt->setPosition(384, 512);
+    layer->addChild(rt, 2);
+    rt->clear(0, 0, 0, 1);
+    rt->begin();
+    rt->visitNode(layer);
+    rt->end();
+    bool backgroundKept = false;
+    for (const Quad& q : rt->capturedQuads()) backgroundKept |= q.node == background;
+    EXPECT_TRUE(backgroundKept);
+    EXPECT_TRUE(rt->getTexture()->isOpaque()) << "still opaque once the capture is done";
+}
+
 }  // namespace
