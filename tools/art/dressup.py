@@ -57,6 +57,15 @@ def tones(colour):
     return dict(tone=colour, tone_light=shade(colour, 0.45), tone_deep=shade(colour, -0.35))
 
 
+def piece_entry(body, vb=None, tone="#cccccc"):
+    """A family-table entry drawing `body` with the plain piece template (in `vb` when given)."""
+    v = tones(tone)
+    v["piece"] = body
+    if vb:
+        v["vb"] = vb
+    return "piece.svg", v
+
+
 DRESS_STYLES = ["aline", "gown", "party", "sleeves", "aline", "gown", "party", "sleeves", "gown", "aline"]
 
 

@@ -236,11 +236,7 @@ def families():
         return sizes.get(name, {"size": default})["size"]
 
     def piece(name, body, vb=None, tone="#cccccc"):
-        v = dressup.tones(tone)
-        v["piece"] = body
-        if vb:
-            v["vb"] = vb
-        out[name] = ("piece.svg", v)
+        out[name] = dressup.piece_entry(body, vb, tone)
 
     lashes = with_frame(makeup.natural_lashes)
     for n, name in FACES.items():
@@ -287,10 +283,7 @@ def families():
     piece("cucumber0.png", cucumber_slice())
     piece("cucumber.png", '<g transform="rotate(30 65 65)">%s</g>' % cucumber_slice())
     for name, default in (("btn_towel_makover_ipad.png", (110, 90)), ("towel_move_ipad.png", (120, 100))):
-        w, h = size(name, default)
-        v = dressup.tones("#fff59d")
-        v.update(piece=towel_icon(w, h))
-        out[name] = ("piece.svg", v)
+        piece(name, towel_icon(*size(name, default)), tone="#fff59d")
     piece("shower.png", shower_head())
     piece("dot1.png", DOT)
     piece("fire.png", DOT.replace("#ff1744", "#ff7043"))

@@ -370,11 +370,7 @@ def families():
     out = {}
 
     def piece(name, body, vb=None, tone="#cccccc"):
-        v = dressup.tones(tone)
-        v["piece"] = body
-        if vb:
-            v["vb"] = vb
-        out[name] = ("piece.svg", v)
+        out[name] = dressup.piece_entry(body, vb, tone)
 
     for n in range(1, 5):
         template, v = tables.girl_layer("makeup_body.svg", F, n, (384, 512, 768, 1024), 900)

@@ -89,11 +89,7 @@ def families():
     out = {}
 
     def piece(name, body, vb=None):
-        v = dressup.tones("#fff59d" if name == "Towel_Move.png" else "#cccccc")
-        v["piece"] = body
-        if vb:
-            v["vb"] = vb
-        out[name] = ("piece.svg", v)
+        out[name] = dressup.piece_entry(body, vb, "#fff59d" if name == "Towel_Move.png" else "#cccccc")
 
     for name, (colour, draw) in TOOLS.items():
         if name in sizes:
