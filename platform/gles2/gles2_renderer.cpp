@@ -273,7 +273,10 @@ void GLES2Renderer::Impl::collectPictures(const std::vector<Quad>& qs, int depth
         if (!q.texture || q.texture == last) continue;
         last = q.texture;
         if (RenderTexture* rt = RenderTexture::forTexture(q.texture)) {
-            if (depth < kMaxNesting) collectPictures(rt->capturedQuads(), depth + 1);
+            // One already rendered with its current content is not drawn into again this frame.
+            auto known = textures.find(q.texture);
+            bool current = known != textures.end() && known->second.rendered && known->second.version == rt->contentVersion();
+            if (!current && depth < kMaxNesting) collectPictures(rt->capturedQuads(), depth + 1);
         } else if (!q.texture->hasImage()) {
             pending.push_back(q.texture);
         }
