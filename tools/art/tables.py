@@ -55,7 +55,7 @@ def girl_values(F, girl, hair_bottom):
     G = GIRLS[girl]
     v = dict(G)
     v.update(
-        head=g.head(F, G["face"]), ears=g.ears(F), neck=g.neck(F), chin_shadow=g.chin_shadow(F), nose=g.nose(F),
+        head=g.head(F, G["face"]), ears=g.ears(F), neck=g.neck(F), neck_sides=g.neck_sides(F), chin_shadow=g.chin_shadow(F), nose=g.nose(F),
         hair_back=g.hair_back(F, G["style"], hair_bottom), hair_front=g.hair_front(F, G["style"]),
         shine=g.shine(F), cap=g.cap(F),
         blush="".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#${gid}blush)"/>'
