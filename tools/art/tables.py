@@ -175,6 +175,9 @@ CARD_TONES = {1: ("#fde3ee", "#f48fb1"), 2: ("#e3f2fd", "#64b5f6"), 3: ("#e8f5e9
 def portrait(girl):
     v = girl_values(PORTRAIT, girl, 372)
     v["card"], v["card_deep"] = CARD_TONES[girl]
+    # drawn on a 260-wide card, shown a little narrower so the arrows beside it can be a finger wide
+    # and still clear it at the top of their pulse
+    v["vb"] = "0 0 260 380"
     return v
 
 
