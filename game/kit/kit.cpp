@@ -45,6 +45,16 @@ int stepOpacity(ve::Node* n, int delta, int lo, int hi) {
     return v;
 }
 
+int stepOpacity(ve::Node* n, const OpacityStep& rule, const ve::Node* judgedBy) {
+    const int now = (judgedBy ? judgedBy : n)->getOpacity();
+    const bool snaps = rule.step > 0 ? now >= rule.snapFrom : now <= rule.snapFrom;
+    if (snaps) {
+        n->setOpacity(uint8_t(rule.end));
+        return rule.end;
+    }
+    return stepOpacity(n, rule.step);
+}
+
 bool turnPage(int& page, int delta, int lo, int hi) {
     page += delta;
     if (page > hi) {

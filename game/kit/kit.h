@@ -121,6 +121,20 @@ void swapPicture(ve::Sprite* s, const std::string& file);
 // Opacity + delta, clamped to lo..hi (a rub step up to a cap, a wipe down to a floor). Returns the
 // new opacity.
 int stepOpacity(ve::Node* n, int delta, int lo = 0, int hi = 255);
+// A fade that finishes on its own near the end: the opacity moves by `step` (up when positive,
+// down when negative), but once it has reached `snapFrom` (at or above it going up, at or below it
+// going down) the step goes straight to `end` instead. A rub that fills up near full, a wipe that
+// clears a faint smear.
+struct OpacityStep {
+    int step;
+    int snapFrom;
+    int end;
+};
+inline constexpr OpacityStep fadeIn(int step, int fullFrom) { return {step, fullFrom, 255}; }
+inline constexpr OpacityStep fadeOut(int step, int goneAtOrBelow) { return {-step, goneAtOrBelow, 0}; }
+// Applies one step of the rule; returns the new opacity. A layer that follows another gives that
+// one as `judgedBy`: whether it snaps is decided by the other's opacity.
+int stepOpacity(ve::Node* n, const OpacityStep& rule, const ve::Node* judgedBy = nullptr);
 
 // ---- paging -------------------------------------------------------------------------------------
 // page += delta. If that leaves lo..hi, the page is set to the bound it crossed and the turn is

@@ -130,6 +130,34 @@ TEST_F(KitTest, OpacityStepsStopAtTheirBounds) {
     EXPECT_EQ(s->getOpacity(), 0);
 }
 
+// A fade steps until it reaches its snap point, then finishes in one go; the step is clamped.
+TEST_F(KitTest, FadesStepUntilTheirSnapPointThenFinish) {
+    struct Case { const char* what; kit::OpacityStep rule; int before, after; };
+    const Case cases[] = {
+        {"rising, below the snap", kit::fadeIn(3, 240), 236, 239},
+        {"rising, one below the snap", kit::fadeIn(3, 240), 239, 242},
+        {"rising, at the snap", kit::fadeIn(3, 240), 240, 255},
+        {"rising, a big step is clamped", kit::fadeIn(31, 240), 239, 255},
+        {"falling, above the floor", kit::fadeOut(3, 15), 16, 13},
+        {"falling, at the floor", kit::fadeOut(3, 15), 15, 0},
+        {"falling, a big step is clamped", kit::fadeOut(40, 10), 30, 0},
+    };
+    ve::Sprite* s = ve::Sprite::create("spot.png");
+    for (const Case& c : cases) {
+        s->setOpacity(uint8_t(c.before));
+        EXPECT_EQ(kit::stepOpacity(s, c.rule), c.after) << c.what;
+        EXPECT_EQ(s->getOpacity(), c.after) << c.what;
+    }
+    // A layer that follows another snaps when the other does, whatever its own opacity.
+    ve::Sprite* lead = ve::Sprite::create("spot.png");
+    lead->setOpacity(245);
+    s->setOpacity(100);
+    EXPECT_EQ(kit::stepOpacity(s, kit::fadeIn(3, 240), lead), 255);
+    lead->setOpacity(100);
+    s->setOpacity(245);
+    EXPECT_EQ(kit::stepOpacity(s, kit::fadeIn(3, 240), lead), 248);
+}
+
 TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
     TableLayer* l = make();
     PickingTap picking;
