@@ -146,6 +146,27 @@ void pulse(ve::Node* n, float base, float peak = 1.5f, float half = 0.1f);
 // so a press during a move computes its target from the momentary position.
 void slideBy(ve::Node* n, ve::Vec2 by, float seconds = 1.0f);
 
+// How a scene's paging buttons answer a press. The scenes differ in when the button pulses and
+// when a press is logged, and each keeps its own way: the rule is the scene's data.
+enum class When { Always, OnTurn, Never };
+struct PageRule {
+    int lo, hi;                   // the pages that can be reached
+    When pulse = When::OnTurn;    // Always: even a press at the last page pulses
+    const char* log = nullptr;    // a line with the page asked for (%d), or none
+    When logged = When::Never;    // Always: before the bound is checked
+};
+// One press: turns `page` by `step` within the rule's bounds; when it turned, every node of
+// `moved` slides by `byPerStep` x step from where it is now. Returns whether the page turned.
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::initializer_list<ve::Node*> moved, ve::Vec2 byPerStep);
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::span<ve::Node* const> moved, ve::Vec2 byPerStep);
+
+// A lone button: an image item at the centre of its own menu, the menu at a design point, added
+// to the layer with z. The paging arrows are such buttons.
+void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const char* picture, ve::Vec2 spot, int z,
+               ve::ImageItem::Callback action);
+
 // ---- drag tools ---------------------------------------------------------------------------------
 // One tool of a scene's dispatch order: its flag (non-zero while the tool is in hand or selected)
 // and what it does in each touch phase (null: nothing). The table's order is the scene's fixed

@@ -2,6 +2,7 @@
 // dispatch order with the picking tap, and the face snapshot.
 #include "game/kit/kit.h"
 
+#include "engine/director.h"
 #include "game/kit/palettes.h"
 #include "support/game_fixture.h"
 
@@ -118,6 +119,51 @@ TEST_F(KitTest, PagingClampsAndRefusesTheTurnPastEitherEnd) {
     page = 1;
     EXPECT_FALSE(kit::turnPage(page, -1, 1, 3));
     EXPECT_EQ(page, 1);
+}
+
+// A press at the last page and one that turns, under each pulse and log rule the scenes use.
+TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
+    struct Case {
+        const char* what;
+        kit::PageRule rule;
+        bool pulsesAtTheEnd, pulsesOnTurn, logsAtTheEnd, logsOnTurn;
+    };
+    const Case cases[] = {
+        {"pulse on turn, no log", {0, 2, kit::When::OnTurn}, false, true, false, false},
+        {"pulse always", {0, 2, kit::When::Always}, true, true, false, false},
+        {"never pulse", {0, 2, kit::When::Never}, false, false, false, false},
+        {"log before the bound", {0, 2, kit::When::OnTurn, "page %d", kit::When::Always}, false, true, true, true},
+        {"log on turn", {0, 2, kit::When::OnTurn, "page %d", kit::When::OnTurn}, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ve::Sprite* button = ve::Sprite::create("spot.png");
+        ve::Sprite* panel = ve::Sprite::create("spot.png");
+        panel->setPosition(100, 0);
+        ve::Scene* scene = ve::Scene::create();  // actions run on nodes of the running scene
+        scene->addChild(panel);
+        ve::Director::instance().run(scene);
+        ve::headless::frame();
+        int page = 2;
+        const size_t lines = logLines().size();
+        EXPECT_FALSE(kit::pressPage(page, +1, c.rule, button, 1, {panel}, {-300, 0}));
+        EXPECT_EQ(page, 2);
+        EXPECT_EQ(button->runningActionCount() > 0, c.pulsesAtTheEnd);
+        EXPECT_EQ(panel->runningActionCount(), 0u);
+        EXPECT_EQ(logLines().size() > lines, c.logsAtTheEnd);
+        if (c.logsAtTheEnd) EXPECT_EQ(logLines().back(), "page 3");  // the page asked for
+        button->stopAllActions();
+
+        const size_t before = logLines().size();
+        EXPECT_TRUE(kit::pressPage(page, -1, c.rule, button, 1, {panel}, {-300, 0}));
+        EXPECT_EQ(page, 1);
+        EXPECT_EQ(button->runningActionCount() > 0, c.pulsesOnTurn);
+        EXPECT_EQ(panel->runningActionCount(), 1u);
+        EXPECT_EQ(logLines().size() > before, c.logsOnTurn);
+        if (c.logsOnTurn) EXPECT_EQ(logLines().back(), "page 1");
+        ve::headless::advance(1.1);
+        EXPECT_NEAR(panel->getPositionX(), 400, 1e-3);  // previous: the panel moves back right
+    }
 }
 
 TEST_F(KitTest, OpacityStepsStopAtTheirBounds) {
