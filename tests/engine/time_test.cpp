@@ -39,6 +39,21 @@ TEST_F(TimeTest, MoveToEndsOnItsFrameAndAStartedMoveToStartsWhereTheNodeIs) {
     EXPECT_EQ(s->runningActionCount(), 0u);
 }
 
+// The action pass only steps what was running when it began: a move started by a callback in
+// frame 1 takes its first step in frame 2, as one started between frames does.
+TEST_F(TimeTest, AnActionStartedDuringTheActionPassRunsFromTheNextFrame) {
+    Sprite* caller = Sprite::create("f1.png");
+    Sprite* moved = Sprite::create("f1.png");
+    scene->addChild(caller);
+    scene->addChild(moved);
+    caller->runAction(Call::create([moved] { moved->runAction(MoveTo::create(0.1f, {60, 0})); }));
+    headless::frame();
+    EXPECT_FLOAT_EQ(moved->getPositionX(), 0);
+    EXPECT_EQ(moved->runningActionCount(), 1u);
+    headless::frame();
+    EXPECT_NEAR(moved->getPositionX(), 10, 1e-3);
+}
+
 TEST_F(TimeTest, RotateToTakesTheShortestWay) {
     struct Case { float from, to, halfway; };
     const Case cases[] = {{0, 90, 45}, {350, 10, 360}, {10, 350, 0}, {0, 270, -45}, {-170, 170, -180}, {720, 90, 45}};

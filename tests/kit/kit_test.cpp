@@ -185,7 +185,29 @@ TEST_F(KitTest, FaceSnapshotIsRegisteredAndRedrawnFromTheGivenNodes) {
     EXPECT_EQ(rt->getZOrder(), 2);
     ASSERT_NE(l->fields().find("faceSnapshot"), nullptr);
     ve::Sprite* face = ve::Sprite::create("face.png");
-    kit::redrawSnapshot(rt, {face, nullptr});
+    ve::Sprite* eyes = ve::Sprite::create("face.png");
+    face->setPosition(100, 200);
+    face->setOpacity(90);
+    const unsigned before = rt->contentVersion();
+    kit::redrawSnapshot(rt, {face, nullptr, eyes});
+    EXPECT_GT(rt->contentVersion(), before);
+    // Cleared to opaque black, then the given nodes in order at their state now; null is skipped.
+    ASSERT_TRUE(rt->hasClearColor());
+    EXPECT_EQ(rt->clearColor().a, 1.f);
+    EXPECT_EQ(rt->clearColor().r + rt->clearColor().g + rt->clearColor().b, 0.f);
+    ASSERT_EQ(rt->captured().size(), 2u);
+    EXPECT_EQ(rt->captured()[0].node, face);
+    EXPECT_EQ(rt->captured()[0].position, ve::Vec2(100, 200));
+    EXPECT_EQ(rt->captured()[0].opacity, 90);
+    EXPECT_EQ(rt->captured()[1].node, eyes);
+
+    // A redraw replaces the capture: what changed since shows, what was left out is gone.
+    face->setOpacity(255);
+    kit::redrawSnapshot(rt, {face});
+    ASSERT_EQ(rt->captured().size(), 1u);
+    EXPECT_EQ(rt->captured()[0].opacity, 255);
+    EXPECT_FALSE(rt->isCaptured(eyes));
+
     kit::redrawSnapshot(nullptr, {face});  // a scene without a snapshot: nothing happens
 }
 
