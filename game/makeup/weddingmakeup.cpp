@@ -46,6 +46,7 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
     field("shadowChoice", shadowChoice);
     field("lashColour", lashColour);
     field("lastDragPoint", lastDragPoint);
+    field("dragSeen", dragSeen);
     field("lashHitBox", lashHitBox);
     field("categoryBar", categoryBar);
     for (const BarButton& b : kBar) field(b.field, this->*b.item);
@@ -251,6 +252,7 @@ void weddingmakeup::onTouchesBegan(const ve::TouchSet& touches) {
 void weddingmakeup::onTouchesMoved(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     lastDragPoint = touchPoint;
+    dragSeen = true;
     moveTool(touchPoint);
 }
 

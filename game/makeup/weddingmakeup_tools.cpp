@@ -37,8 +37,8 @@ void weddingmakeup::change_lipstick(ve::Ref* item) {
 }
 
 void weddingmakeup::change_eyebrows(ve::Ref* item) {
-    // The pencil only answers once a drag has gone above the shelf.
-    if (lastDragPoint.y < 50) return;
+    // A drag that last stayed on the shelf was a scroll, not a pick.
+    if (dragSeen && lastDragPoint.y < 50) return;
     const int t = tagOf(item);
     returnEarlierPick(30);
     browLayer->setOpacity(0);
@@ -111,8 +111,8 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
         blushLayer->setVisible(false);
         return;
     }
-    // The brush only answers once a drag has gone above the shelf.
-    if (lastDragPoint.y < 80) return;
+    // A drag that last stayed on the shelf was a scroll, not a pick.
+    if (dragSeen && lastDragPoint.y < 80) return;
     returnEarlierPick(60);
     blushLayer->setOpacity(0);
     activeTool = 60;
