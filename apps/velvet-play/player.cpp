@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/director.h"
 #include "engine/http.h"
@@ -104,14 +103,7 @@ std::string Player::outputPath(const std::string& name, std::string& why) const 
 bool Player::writeDumpFile(const std::string& name, std::string& why) {
     std::string path = outputPath(name, why);
     if (path.empty()) return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << stateDump();
-    f.close();
-    if (!f) {
-        why = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writeDump(path, cfg_.dumpOut, why);
 }
 
 bool Player::shot(const std::string& name, std::string& why) {
@@ -214,12 +206,7 @@ bool Player::run(const Command& c, std::string& why) {
             return shot(c.text, why);
         case Kind::Dump:
             if (cfg_.dryRun) return true;
-            if (c.text.empty()) {
-                std::string d = stateDump();
-                std::fwrite(d.data(), 1, d.size(), cfg_.dumpOut);
-                std::fflush(cfg_.dumpOut);
-                return true;
-            }
+            if (c.text.empty()) return writeDump("-", cfg_.dumpOut, why);
             return writeDumpFile(c.text, why);
     }
     why = "unknown command";
