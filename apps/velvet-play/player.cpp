@@ -128,7 +128,8 @@ bool Player::shot(const std::string& name, std::string& why) {
     frame();
     std::string gWhy;
     if (!graphics_->finishCapture(gWhy)) {
-        why = "cannot write " + path + ": " + gWhy;
+        // A failed write already names the file; a frame that could not be read does not.
+        why = gWhy.rfind("cannot write ", 0) == 0 ? gWhy : "cannot write " + path + ": " + gWhy;
         return false;
     }
     shots_.push_back(path);
