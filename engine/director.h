@@ -155,6 +155,7 @@ private:
     FrameStats stats_;
     std::map<const void*, std::function<void()>> hooks_;
     struct Input { bool back; TouchEvent touch; };
+    void dispatchTouches(const TouchEvent& ev);
     std::deque<Input> input_;
     std::map<int, std::unique_ptr<Touch>> liveTouches_;
 };
