@@ -320,6 +320,9 @@ std::string stateDump() {
     return out;
 }
 
+std::string nodePicture(const ve::Node* n) { return pictureOf(n); }
+bool nodeEnabled(const ve::Node* n) { return enabledOf(n); }
+
 bool writeDump(const std::string& target, FILE* out, std::string& why) {
     const std::string d = stateDump();
     ve::OutputFile f;

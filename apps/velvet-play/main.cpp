@@ -6,6 +6,8 @@
 //   velvet-play --monkey SEED [--events N] [--pct-touch P --pct-motion P --pct-back P --pct-nav P]
 //               [--record FILE] [--dump FILE|-]
 //   velvet-play --export-standins DIR      (the stand-ins as PNG, and an index.html showing them)
+//   velvet-play --inspect DIR [--inspect-every N] SCRIPT   (DIR/index.html: the run, stop by stop)
+//   velvet-play --trace FILE ...           (every frame's phases as trace-event JSON)
 //
 // Exit codes: 0 done; 1 the run failed or could not start (the script is not a readable file, a
 // dump or record file cannot be written, a broken invariant); 2 a bad command line or a bad
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,10 +35,12 @@
 #include "engine/output_file.h"
 #include "game/shell/settings.h"
 #include "graphics.h"
+#include "inspector.h"
 #include "monkey.h"
 #include "player.h"
 #include "script.h"
 #include "state.h"
+#include "trace_writer.h"
 
 namespace {
 
@@ -58,6 +63,11 @@ const char kUsage[] =
     "  --log                      also print the game's log lines on standard error\n"
     "  --export-standins DIR      write every stand-in picture as PNG into DIR, and index.html showing\n"
     "                             them all with their names and sizes\n"
+    "  --inspect DIR              write DIR/index.html: a page showing the run at every shot and dump\n"
+    "                             line and at its end (screenshot, node tree, log, requests)\n"
+    "  --inspect-every N          also a stop on that page every N frames\n"
+    "  --trace FILE               write every frame's phases as trace-event JSON (Perfetto UI,\n"
+    "                             chrome://tracing)\n"
     "  --monkey SEED              play SEED's stream of random events instead of a script\n"
     "  --events N                 number of monkey events (default 500)\n"
     "  --pct-touch/--pct-motion/--pct-back/--pct-nav P   the monkey's event mix in percent\n"
@@ -107,6 +117,9 @@ struct Options {
     std::string exportDir;
     bool monkey = false;
     play::MonkeyConfig monkeyCfg;
+    std::string inspectDir;
+    int inspectEvery = 0;
+    std::string trace;
 };
 
 // Parses the command line; returns -1 to go on, else the exit code.
@@ -167,6 +180,14 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.monkeyCfg.verbose = true;
         } else if (a == "--export-standins") {
             if (!need(o.exportDir) || o.exportDir.empty()) return usageError("--export-standins needs a folder");
+        } else if (a == "--inspect") {
+            if (!need(o.inspectDir) || o.inspectDir.empty()) return usageError("--inspect needs a folder");
+        } else if (a == "--inspect-every") {
+            long long n = 0;
+            if (!need(v) || !parseLong(v, 1, play::kMaxFrames, n)) return usageError("--inspect-every needs a number of frames");
+            o.inspectEvery = int(n);
+        } else if (a == "--trace") {
+            if (!need(o.trace) || o.trace.empty() || o.trace == "-") return usageError("--trace needs a file");
         } else if (a == "--monkey") {
             if (!need(v) || !parseSeed(v, o.monkeyCfg.seed)) return usageError("--monkey needs a seed (a non-negative integer)");
             o.monkey = true;
@@ -193,6 +214,8 @@ int parseArgs(int argc, char** argv, Options& o) {
         }
     }
     if (o.monkey && o.haveScript) return usageError("--monkey plays its own events; give no script");
+    if (o.monkey && !o.inspectDir.empty()) return usageError("--inspect shows a script's run; give a script, not --monkey");
+    if (o.inspectEvery > 0 && o.inspectDir.empty()) return usageError("--inspect-every needs --inspect DIR");
     return -1;
 }
 
@@ -284,7 +307,7 @@ bool outputsWritable(const Options& o, const std::vector<play::Command>& cmds, s
         if (c.kind == play::Command::Kind::Shot) intoShots = true;
     }
     if (toStdout && !ve::streamWritable(1, "standard output", why)) return false;
-    for (const std::string* out : {&o.dump, &o.monkeyCfg.recordPath})
+    for (const std::string* out : {&o.dump, &o.monkeyCfg.recordPath, &o.trace})
         if (!out->empty() && *out != "-" && !ve::pathWritable(*out, why)) return false;
     if (intoShots && !ve::folderWritable(o.run.shotsDir, why)) return false;
     return true;
@@ -308,11 +331,21 @@ int main(int argc, char** argv) {
     // output's name, instead of a signal that ends the run without a word.
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
+    if (!o.inspectDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(o.inspectDir, ec) && !std::filesystem::is_directory(o.inspectDir, ec)) {
+            std::fprintf(stderr, "velvet-play: cannot write the inspector page: %s is not a folder\n", o.inspectDir.c_str());
+            return 1;
+        }
+        // Shots land beside the page unless a folder was given for them.
+        if (o.run.shotsDir == ".") o.run.shotsDir = o.inspectDir;
+    }
 
     std::vector<play::Command> cmds;
     std::string scriptName = o.haveScript ? (o.script == "-" ? "<stdin>" : o.script) : "";
+    std::string text;
     if (o.haveScript) {
-        std::string text, why;
+        std::string why;
         if (!readAll(o.script, text, why)) {
             std::fprintf(stderr, "velvet-play: %s\n", ve::escapedText(why).c_str());
             return 1;
@@ -362,6 +395,11 @@ int main(int argc, char** argv) {
     if (o.monkey) {
         std::string why;
         if (!play::resolvePercentages(o.monkeyCfg, why)) return usageError(why);
+        play::TraceWriter trace;
+        if (!o.trace.empty() && !trace.open(o.trace, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
         play::Player p(o.run);
         if (!p.start(why)) {
             std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
@@ -369,6 +407,10 @@ int main(int argc, char** argv) {
         }
         int rc = play::runMonkey(p, o.monkeyCfg);
         p.settle();
+        if (!o.trace.empty() && !trace.close(why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
         if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
         if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
         return rc;
@@ -376,24 +418,60 @@ int main(int argc, char** argv) {
 
     if (o.haveScript) {
         for (const auto& c : cmds) o.run.wantGraphics |= c.kind == play::Command::Kind::Shot;
+        // The page shows every stop's picture, so the renderer draws the whole run.
+        if (!o.inspectDir.empty()) o.run.wantGraphics = true;
         if (hasNamedPoints(cmds)) {
             if (int rc = checkRun(o, cmds, scriptName); rc != 0) return rc;
         }
     }
 
-    play::Player p(o.run);
     std::string why;
+    play::TraceWriter trace;
+    if (!o.trace.empty() && !trace.open(o.trace, why)) {
+        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+        return 1;
+    }
+    play::Player p(o.run);
     if (!p.start(why)) {
         std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
         return 1;
     }
+    std::unique_ptr<play::Inspector> inspector;
+    if (!o.inspectDir.empty()) {
+        inspector = std::make_unique<play::Inspector>(p, scriptName.empty() ? "(no script)" : scriptName, text,
+                                                      o.inspectEvery);
+        p.setFrameObserver([&] { inspector->frameDone(); });
+    }
+    std::vector<std::string> lines;
+    if (!o.trace.empty()) {
+        std::stringstream ss(text);
+        for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    }
     for (const auto& c : cmds) {
+        if (inspector) inspector->beginLine(c);
+        if (!o.trace.empty() && c.line >= 1 && size_t(c.line) <= lines.size()) trace.line(c.line, lines[size_t(c.line) - 1]);
         if (!p.run(c, why)) {
             scriptError(scriptName, c.line, why);
             return 1;
         }
+        if (inspector && (c.kind == play::Command::Kind::Shot || c.kind == play::Command::Kind::Dump))
+            inspector->stop(play::formatCommand(c));
     }
     p.settle();
+    if (inspector) {
+        p.setFrameObserver(nullptr);
+        inspector->beginLine(play::Command{});
+        inspector->stop("end of the script");
+        if (!inspector->write(o.inspectDir, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "velvet-play: wrote %s/index.html (%zu stops)\n", o.inspectDir.c_str(), inspector->stopCount());
+    }
+    if (!o.trace.empty() && !trace.close(why)) {
+        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+        return 1;
+    }
     if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
     if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
     return 0;

@@ -58,7 +58,10 @@ bool Player::start(std::string& why) {
     return true;
 }
 
-void Player::frame() { velvet::renderFrame(); }
+void Player::frame() {
+    velvet::renderFrame();
+    if (frameObserver_) frameObserver_();
+}
 
 void Player::touch(ve::TouchPhase phase, ve::Vec2 design) {
     ve::Vec2 view = ve::Director::instance().sceneToView(design);

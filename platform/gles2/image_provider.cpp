@@ -639,6 +639,19 @@ Image rasterizeText(const std::string& text, const std::string& fontName, float 
     return img;
 }
 
+bool encodeJpeg(const Image& img, int quality, std::vector<unsigned char>& out, std::string* error) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
+        if (error) *error = "empty or malformed image";
+        return false;
+    }
+    out.clear();
+    if (!stbi_write_jpg_to_func(writeToVector, &out, img.width, img.height, 4, img.rgba.data(), quality)) {
+        if (error) *error = "JPEG encoding failed";
+        return false;
+    }
+    return true;
+}
+
 bool writePng(const std::string& path, const Image& img, std::string* error) {
     if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
         if (error) *error = "empty or malformed image";

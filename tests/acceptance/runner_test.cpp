@@ -133,7 +133,7 @@ TEST(Script, CommentsAndBlankLinesAreSkippedAndTrailingCommentsDropped) {
 // readable file stop it with exit 1 and a message, before anything is played or written.
 struct RunResult { int exit; std::string err; };
 RunResult runPlay(const std::string& args) {
-    std::string errFile = ::testing::TempDir() + "/velvet_play_stderr.txt";
+    std::string errFile = ::testing::TempDir() + "/velvet_play_stderr_" + std::to_string(::getpid()) + ".txt";
     std::string cmd = std::string("'") + VELVET_PLAY_BIN + "' " + args + " 2>'" + errFile + "' >/dev/null </dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream f(errFile);
@@ -143,7 +143,7 @@ RunResult runPlay(const std::string& args) {
 
 TEST(CommandLine, UnusableScriptsAndOutputsStopTheRunBeforeItStarts) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "velvet_play_cli";
+    fs::path dir = fs::path(::testing::TempDir()) / ("velvet_play_cli_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "a_folder");
     std::ofstream(dir / "ok.play") << "frames 2\n";

@@ -1,5 +1,7 @@
 // The session script: event lines in design units, idle frames as `frames N`, lines the runner
 // follows with a frame standing for that frame.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +20,7 @@ std::string readFile(const std::string& p) {
     return s.str();
 }
 std::string tempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("velvet_desktop_") + name)).string();
+    return (std::filesystem::temp_directory_path() / ("velvet_desktop_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 }  // namespace
 
