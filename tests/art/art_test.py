@@ -21,6 +21,8 @@ MANIFESTS = os.path.join(ROOT, "assets", "standins")
 FINISHED = ["screens", "shell", "bath", "dressup", "makeup", "facial", "salon"]
 ARGS = None
 FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
+# The showers' spray particles, drawn faint: the spray blends them additively, by the hundred.
+SPRAY_PARTICLES = {"waterdrop11_ipad.png", "Hairwash_waterdrop.png"}
 
 
 def read_png(path):
@@ -130,6 +132,14 @@ class DrawnPictures(unittest.TestCase):
                 if vb and not vb.startswith("0 0 "):
                     continue
                 W, H, rows = read_png(os.path.join(ARGS.art_out, name))
+                if name in SPRAY_PARTICLES:
+                    # The showers add a hundred of these onto one spot: faint on purpose, but
+                    # not empty, and faint enough that their sum leaves the face its colour.
+                    alphas = [row[x * 4 + 3] for row in rows for x in range(W)]
+                    if max(alphas) < 16 or sum(alphas) / float(len(alphas)) > 0.03 * 255:
+                        specks.append("%s is not a faint spray particle (peak %d, mean %.1f)"
+                                      % (name, max(alphas), sum(alphas) / float(len(alphas))))
+                    continue
                 xs, ys = [], []
                 for y in range(0, H, 2):
                     row = rows[y]
