@@ -109,7 +109,7 @@ def lid_shadow(opacity):
 # The brow picture is tinted twice: a warm (193, 133, 10) for her own brows and the brow palette
 # for a pencil. A multiplied tint only darkens, so the picture is a mid grey with darker hairs:
 # her own brows come out a soft brown, and the dark palette browns stay dark, not black.
-BROW_GREY, BROW_HAIRS = "#747474", "#585858"
+BROW_GREY, BROW_HAIRS = "#858585", "#686868"
 
 
 def brows():
