@@ -19,7 +19,7 @@ const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
 using Row = kit::SpriteRow<BathView>;
 using kit::element;
 using kit::member;
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 
 const kit::ByGirl kBodies{"body_ipad.png", "bath_character2.png", "new_bath_character1.png", "bath_character4.png"};
 const kit::ByGirl kEyes{"bath_eye_ipad (2).png", "bath_eye_2.png", "bath_eye_3.png", "bath_eye_4.png"};
@@ -131,11 +131,7 @@ void BathView::addLayout() {
 }
 
 void BathView::addShowerSpray() {
-    showerSpray = ve::ParticleSystem::createGalaxy(kSprayParticles);
-    showerSpray->setTexture(ve::TextureCache::instance().load(kSprayPicture));
-    showerSpray->setScale(kSprayScale);
-    showerSpray->setPosition(at(kSprayParked.x, kSprayParked.y));
-    addChild(showerSpray, kSprayZ);
+    showerSpray = kit::addSpray(*this, kSprayParticles, kSprayPicture, kSprayScale, kSprayParked, kSprayZ);
 }
 
 void BathView::setHairBubbles() {

@@ -29,7 +29,7 @@ const kit::ByGirl kBodies{"dressup_character_three.png", "dressup_character_two.
 const kit::ByGirl kEyes{"dressup_eyes_char_1.png", "dressup_eyes_char_2.png", "dressup_eyes_char_3.png",
                         "dressup_eyes_char_4.png"};
 
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 constexpr kit::Look kBlack{true, 255, {0, 0, 0}};  // lashes and liner before the look tints them
 constexpr ve::Vec2 kOff = Girl::kParked;
 

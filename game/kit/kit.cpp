@@ -84,6 +84,15 @@ void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const ch
     layer.addChild(menu, z);
 }
 
+ve::ParticleSystem* addSpray(GameLayer& layer, int count, const char* picture, float scale, ve::Vec2 spot, int z) {
+    ve::ParticleSystem* spray = ve::ParticleSystem::createGalaxy(count);
+    spray->setTexture(ve::TextureCache::instance().load(picture));
+    spray->setScale(scale);
+    spray->setPosition(layer.at(spot.x, spot.y));
+    layer.addChild(spray, z);
+    return spray;
+}
+
 bool turnPage(int& page, int delta, int lo, int hi) {
     page += delta;
     if (page > hi) {

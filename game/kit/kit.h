@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/action.h"
+#include "engine/particles.h"
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
@@ -66,6 +67,9 @@ struct Look {
     uint8_t opacity = 255;
     ve::Rgb tint{255, 255, 255};
 };
+
+// The start look of a sprite that waits hidden until its scene shows it.
+inline constexpr Look kHidden{false};
 
 template <class T>
 struct SpriteRow {
@@ -217,6 +221,11 @@ struct HeldTool {
     // Puts it back: the sprite hides and waits at `home`, the button shows again.
     void putBack(ve::Vec2 home) const;
 };
+
+// ---- shower spray ------------------------------------------------------------------------------
+// The galaxy particle system a shower sprays: `count` particles of `picture`, scaled, at a design
+// point (parked far outside the window until the shower runs), added with z.
+ve::ParticleSystem* addSpray(GameLayer& layer, int count, const char* picture, float scale, ve::Vec2 spot, int z);
 
 // ---- face snapshot ------------------------------------------------------------------------------
 // A full-window render texture centred in the window at z (2 in the scenes that have one), its

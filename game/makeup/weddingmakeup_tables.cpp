@@ -11,7 +11,7 @@ const kit::ByGirl kBodies{"Character1_makeup.png", "Character2_makeup.png", "Cha
                           "Character4_makeup.png"};
 
 constexpr ve::Rgb kBlack{0, 0, 0};
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 constexpr kit::Look kBlackHidden{false, 255, kBlack};
 
 // The face from the back to the front; z 0 unless given. The pieces of the eyelashes are small

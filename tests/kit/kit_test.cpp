@@ -151,7 +151,9 @@ TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
         EXPECT_EQ(button->runningActionCount() > 0, c.pulsesAtTheEnd);
         EXPECT_EQ(panel->runningActionCount(), 0u);
         EXPECT_EQ(logLines().size() > lines, c.logsAtTheEnd);
-        if (c.logsAtTheEnd) EXPECT_EQ(logLines().back(), "page 3");  // the page asked for
+        if (c.logsAtTheEnd) {  // the page asked for
+            EXPECT_EQ(logLines().back(), "page 3");
+        }
         button->stopAllActions();
 
         const size_t before = logLines().size();
@@ -160,7 +162,9 @@ TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
         EXPECT_EQ(button->runningActionCount() > 0, c.pulsesOnTurn);
         EXPECT_EQ(panel->runningActionCount(), 1u);
         EXPECT_EQ(logLines().size() > before, c.logsOnTurn);
-        if (c.logsOnTurn) EXPECT_EQ(logLines().back(), "page 1");
+        if (c.logsOnTurn) {
+            EXPECT_EQ(logLines().back(), "page 1");
+        }
         ve::headless::advance(1.1);
         EXPECT_NEAR(panel->getPositionX(), 400, 1e-3);  // previous: the panel moves back right
     }
