@@ -125,8 +125,8 @@ bool BathView::init() {
 }
 
 void BathView::addLayout() {
-    kit::addRows(*this, kLayout);
-    const ve::Vec2 spot = kHairSpots[kit::girlIndex()];
+    kit::addRows(*this, kLayout, girlid);
+    const ve::Vec2 spot = kHairSpots[kit::girlIndex(girlid)];
     hair->setPosition(at(spot.x, spot.y));
 }
 

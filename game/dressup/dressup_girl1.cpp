@@ -125,18 +125,18 @@ bool dressup_girl1::init() {
     setTouchInput(true);
     buildGirl();
     buildSettingsMenu();
-    kit::addRows(*this, kCloseMark);
+    kit::addRows(*this, kCloseMark, girlid);
     createSlidingLayer();
     reportScreenView(this, "Dressup_girl1");
     return true;
 }
 
 void dressup_girl1::buildGirl() {
-    kit::addRows(*this, kFigure);
+    kit::addRows(*this, kFigure, girlid);
     addArrows(100);
-    kit::addRows(*this, kEyeLens);
-    if (blush_id != 0) kit::addRows(*this, kBlush);
-    kit::addRows(*this, kFace);
+    kit::addRows(*this, kEyeLens, girlid);
+    if (blush_id != 0) kit::addRows(*this, kBlush, girlid);
+    kit::addRows(*this, kFace, girlid);
     applyFaceLook();
     wearChosenOutfit();
 }

@@ -175,7 +175,7 @@ constexpr int kArrowZ = 100;
 
 void buildRows(W& w, std::span<const Row> rows) {
     for (const Row& r : rows) {
-        kit::addRows(w, std::span<const kit::SpriteRow<W>>(&r.sprite, 1));
+        kit::addRows(w, std::span<const kit::SpriteRow<W>>(&r.sprite, 1), girlid);
         applyScale(w, r.sprite.slot(w), r.scale);
     }
 }
@@ -245,7 +245,7 @@ bool wedding_makeover::init() {
     setBackKeyInput(true);
 
     buildRows(*this, kFaceRows);
-    if (girlid >= 1 && girlid <= 4) kit::swapPicture(girlFace, kit::girlPicture(kFaces));
+    if (kit::isGirl(girlid)) kit::swapPicture(girlFace, kit::girlPicture(kFaces, girlid));
     buildToolPanel();
     buildRows(*this, kDirtRows);
     buildGroups(*this, kFaceGroups);

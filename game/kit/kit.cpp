@@ -6,14 +6,11 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "game/shell/globals.h"
 
 namespace kit {
 
-int girlIndex() { return girlid >= 1 && girlid <= 4 ? girlid - 1 : 0; }
-
-const char* girlPicture(const ByGirl& pictures, const char* otherwise) {
-    if (girlid >= 1 && girlid <= 4) return pictures[size_t(girlid - 1)];
+const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise) {
+    if (isGirl(girl)) return pictures[size_t(girl - 1)];
     return otherwise ? otherwise : pictures[0];
 }
 

@@ -3,7 +3,8 @@
 //
 //   - SpriteRow / addRows: a layout table (field name, slot, picture, position, z, start state)
 //     built by one call that also registers each row's dump field, so a name is written once.
-//   - girlPicture: the one per-girl picture rule (girlid 1..4; anything else: a fallback).
+//   - girlPicture: the one per-girl picture rule (girl 1..4, given by the scene; anything else: a
+//     fallback).
 //   - hit / overlaps: the game's hit tests are bounding-box tests that ignore visibility.
 //   - numbered / frames / numberedFrames / swapPicture: frame names and frame animations.
 //   - stepOpacity: opacity up or down by a step, clamped.
@@ -52,14 +53,16 @@ ve::Sprite*& element(typename MemberOf<decltype(A)>::Class& t) {
 // ---- pictures by girl ---------------------------------------------------------------------------
 using ByGirl = std::array<const char*, 4>;
 
-// The picture of the girl `girlid` names (1..4). Only the girl selection writes girlid, always
-// 1..4; for anything else the scene shows `otherwise`, or the first girl when it gives none,
-// rather than reading past the table. A scene that shows nothing of an unknown girl gives
-// kNoPicture: a layout row whose picture is kNoPicture is not built and names no field.
+// The girl a scene shows is given by the scene (which reads the shared `girlid`): 1..4. Only the
+// girl selection writes girlid, always 1..4; for anything else the scene shows `otherwise`, or
+// the first girl when it gives none, rather than reading past the table. A scene that shows
+// nothing of an unknown girl gives kNoPicture: a layout row whose picture is kNoPicture is not
+// built and names no field.
 inline constexpr const char* kNoPicture = "";
-const char* girlPicture(const ByGirl& pictures, const char* otherwise = nullptr);
-// Index 0..3 of the current girl, with the same out-of-range rule (the first girl).
-int girlIndex();
+inline constexpr bool isGirl(int girl) { return girl >= 1 && girl <= 4; }
+const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise = nullptr);
+// Index 0..3 of the girl, with the same out-of-range rule (the first girl).
+inline constexpr int girlIndex(int girl) { return isGirl(girl) ? girl - 1 : 0; }
 
 // ---- layout rows --------------------------------------------------------------------------------
 struct Look {
@@ -84,12 +87,12 @@ struct SpriteRow {
 };
 
 // Creates one sprite per row, in row order (the order decides drawing among equal z): the
-// picture (or the girl's), at (x, y) in design units, scaled by (scaleX, scaleY), added with z,
-// with the row's start look; stores it in the slot and registers the field.
+// picture (or that of `girl`), at (x, y) in design units, scaled by (scaleX, scaleY), added with
+// z, with the row's start look; stores it in the slot and registers the field.
 template <class T>
-void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
+void addRows(T& layer, std::span<const SpriteRow<T>> rows, int girl) {
     for (const SpriteRow<T>& r : rows) {
-        const char* picture = r.byGirl ? girlPicture(*r.byGirl, r.picture) : r.picture;
+        const char* picture = r.byGirl ? girlPicture(*r.byGirl, girl, r.picture) : r.picture;
         if (picture && !*picture) continue;
         ve::Sprite* s = layer.scaled(layer.addSprite(picture, r.x, r.y, r.z));
         s->setVisible(r.look.visible);
@@ -101,8 +104,8 @@ void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
     }
 }
 template <class T, size_t N>
-void addRows(T& layer, const SpriteRow<T> (&rows)[N]) {
-    addRows(layer, std::span<const SpriteRow<T>>(rows, N));
+void addRows(T& layer, const SpriteRow<T> (&rows)[N], int girl) {
+    addRows(layer, std::span<const SpriteRow<T>>(rows, N), girl);
 }
 
 // ---- hit tests ----------------------------------------------------------------------------------

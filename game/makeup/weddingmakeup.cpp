@@ -111,7 +111,7 @@ bool weddingmakeup::init() {
 
 // ---- building -------------------------------------------------------------------------------
 
-void weddingmakeup::buildFace() { kit::addRows(*this, kFace); }
+void weddingmakeup::buildFace() { kit::addRows(*this, kFace, girlid); }
 
 void weddingmakeup::buildCategoryBar() {
     // Button scale: the mean of the two factors across, the width factor up.
@@ -133,7 +133,7 @@ void weddingmakeup::buildCategoryBar() {
 }
 
 void weddingmakeup::buildTools() {
-    kit::addRows(*this, kTools);
+    kit::addRows(*this, kTools, girlid);
     lashHitBox = addSprite("Icon.png", kToolParked.x, kToolParked.y, 10);
     lashHitBox->setScale(kLashHitScale * (scaleX + scaleY) / 2);
     lashHitBox->setVisible(false);

@@ -192,7 +192,7 @@ void new_hair_sallon::addScene() {
     };
     addPiece(7);
     addPiece(3);
-    kit::addRows(*this, kGirlAndTools);
+    kit::addRows(*this, kGirlAndTools, girlid);
     for (int i = 0; i < 4; ++i) waterSplash[i]->setRotation(kSplashRotations[i]);
     const float uniform = (scaleX + scaleY) / 2;
     waterSplash[1]->setScale(0.3f * (scaleX + scaleY));
@@ -204,7 +204,7 @@ void new_hair_sallon::addScene() {
     pourTarget->setRotation(90);
     pourTarget->setScale(uniform);
     addShowerParticles();
-    kit::addRows(*this, kHairExtras);
+    kit::addRows(*this, kHairExtras, girlid);
     for (int r : {0, 1, 2, 4, 5, 6}) addPiece(r);
     for (int r = 0; r < kRegions; ++r) {
         const salon::Region& region = kRegionTable[r];

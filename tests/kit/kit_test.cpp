@@ -52,7 +52,7 @@ protected:
 TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
     girlid = 3;
     TableLayer* l = make();
-    kit::addRows(*l, kRows);
+    kit::addRows(*l, kRows, girlid);
     ASSERT_NE(l->body, nullptr);
     ASSERT_NE(l->spots[1], nullptr);
     EXPECT_EQ(l->body->pictureName(), "girl3_body.png");
@@ -84,7 +84,7 @@ TEST_F(KitTest, ARowWithNoPictureForAnUnknownGirlIsNotBuilt) {
     for (int girl : {2, 0, 9}) {
         girlid = girl;
         TableLayer* l = make();
-        kit::addRows(*l, rows);
+        kit::addRows(*l, rows, girlid);
         const bool known = girl == 2;
         EXPECT_EQ(l->body != nullptr, known) << girl;
         EXPECT_EQ(l->fields().find("body") != nullptr, known) << girl;
@@ -103,9 +103,8 @@ TEST_F(KitTest, GirlOutOfRangeFallsBackInsteadOfReadingPastTheTable) {
     for (const Case& c : {Case{1, nullptr, "girl1_body.png", 0}, Case{4, "x.png", "girl4_body.png", 3},
                           Case{0, nullptr, "girl1_body.png", 0}, Case{5, "x.png", "x.png", 0},
                           Case{-7, "x.png", "x.png", 0}}) {
-        girlid = c.girl;
-        EXPECT_STREQ(kit::girlPicture(kBodies, c.otherwise), c.expected) << c.girl;
-        EXPECT_EQ(kit::girlIndex(), c.index) << c.girl;
+        EXPECT_STREQ(kit::girlPicture(kBodies, c.girl, c.otherwise), c.expected) << c.girl;
+        EXPECT_EQ(kit::girlIndex(c.girl), c.index) << c.girl;
     }
 }
 
