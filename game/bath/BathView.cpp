@@ -163,23 +163,18 @@ const kit::DragTool<BathView, bool> BathView::kHeldTools[6] = {
 
 void BathView::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
-    static const struct {
-        kit::Slot<BathView> on;
-        void (BathView::*start)(ve::Vec2);
-    } kStarts[] = {
-        {member<&BathView::tapHandle>, &BathView::turnTap},
-        {member<&BathView::bowlButton>, &BathView::pickBowl},
-        {member<&BathView::shampooButton>, &BathView::pickShampoo},
-        {member<&BathView::creamButton>, &BathView::pickCream},
-        {member<&BathView::brushButton>, &BathView::pickBrush},
-        {member<&BathView::towelButton>, &BathView::pickTowel},
-        {member<&BathView::showerButton>, &BathView::pickShower},
+    // The tap and the shelf buttons, the first one under the finger.
+    using Start = kit::DragTool<BathView, bool>;
+    static const Start kStarts[] = {
+        {"tap", nullptr, &BathView::turnTap, nullptr, nullptr, member<&BathView::tapHandle>},
+        {"bowl", nullptr, &BathView::pickBowl, nullptr, nullptr, member<&BathView::bowlButton>},
+        {"shampoo", nullptr, &BathView::pickShampoo, nullptr, nullptr, member<&BathView::shampooButton>},
+        {"cream", nullptr, &BathView::pickCream, nullptr, nullptr, member<&BathView::creamButton>},
+        {"brush", nullptr, &BathView::pickBrush, nullptr, nullptr, member<&BathView::brushButton>},
+        {"towel", nullptr, &BathView::pickTowel, nullptr, nullptr, member<&BathView::towelButton>},
+        {"shower", nullptr, &BathView::pickShower, nullptr, nullptr, member<&BathView::showerButton>},
     };
-    for (const auto& s : kStarts) {
-        if (!kit::hit(s.on(*this), touchPoint)) continue;
-        (this->*s.start)(touchPoint);
-        return;
-    }
+    kit::dispatchTools(*this, kStarts, ve::TouchPhase::Began, touchPoint);
 }
 
 void BathView::onTouchesMoved(const ve::TouchSet& touches) {

@@ -175,9 +175,11 @@ void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const ch
                ve::ImageItem::Callback action);
 
 // ---- drag tools ---------------------------------------------------------------------------------
-// One tool of a scene's dispatch order: its flag (non-zero while the tool is in hand or selected)
-// and what it does in each touch phase (null: nothing). The table's order is the scene's fixed
-// priority order: the first tool whose flag is set takes the phase, the rest do not see it.
+// One tool of a scene's dispatch order and what it does in each touch phase (null: nothing). A
+// tool takes the phase while its flag is set (non-zero while the tool is in hand or selected);
+// a tool without a flag takes a touch that is on its sprite (a shelf button, a tool lying on the
+// shelf). The table's order is the scene's fixed priority order: the first tool that takes the
+// phase has it, the rest do not see it.
 template <class T, class Flag = int>
 struct DragTool {
     const char* name;
@@ -185,14 +187,16 @@ struct DragTool {
     void (T::*began)(ve::Vec2) = nullptr;
     void (T::*moved)(ve::Vec2) = nullptr;
     void (T::*ended)(ve::Vec2) = nullptr;
+    Slot<T> touched = nullptr;  // with no flag: the sprite a touch must be on
 };
 
-// Runs the phase on the first active tool; returns it (null when no tool's flag is set).
+// Runs the phase on the first tool that takes it; returns that tool (null when none does).
 template <class T, class Flag>
 const DragTool<T, Flag>* dispatchTools(T& layer, std::span<const DragTool<T, Flag>> tools, ve::TouchPhase phase,
                                        ve::Vec2 p) {
     for (const auto& tool : tools) {
-        if (!(layer.*tool.active)) continue;
+        const bool takes = tool.active ? bool(layer.*tool.active) : tool.touched && hit(tool.touched(layer), p);
+        if (!takes) continue;
         void (T::*fn)(ve::Vec2) = phase == ve::TouchPhase::Began   ? tool.began
                                   : phase == ve::TouchPhase::Moved ? tool.moved
                                                                    : tool.ended;
@@ -207,11 +211,12 @@ const DragTool<T, Flag>* dispatchTools(T& layer, const DragTool<T, Flag> (&tools
     return dispatchTools(layer, std::span<const DragTool<T, Flag>>(tools, N), phase, p);
 }
 // The end of a touch: a tool picked by a panel item during this very touch stays in hand (the
-// picking tap); otherwise the first active tool's end runs.
+// picking tap); otherwise the first active tool's end runs. Says which of the three it was.
+enum class TouchEnd { PickingTap, Tool, NoTool };
 template <class T, class Flag, size_t N>
-const DragTool<T, Flag>* endTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::Vec2 p, PickingTap& picking) {
-    if (picking.consume()) return nullptr;
-    return dispatchTools(layer, tools, ve::TouchPhase::Ended, p);
+TouchEnd endTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::Vec2 p, PickingTap& picking) {
+    if (picking.consume()) return TouchEnd::PickingTap;
+    return dispatchTools(layer, tools, ve::TouchPhase::Ended, p) ? TouchEnd::Tool : TouchEnd::NoTool;
 }
 
 // A tool sprite that follows the finger and goes back to its shelf button when released.

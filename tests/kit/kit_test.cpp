@@ -219,11 +219,31 @@ TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
     // A phase the tool has no step for still belongs to it: the comb does not see the move.
     EXPECT_STREQ(kit::dispatchTools(*l, kTools, ve::TouchPhase::Moved, {})->name, "brush");
     picking.pick();
-    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), nullptr);
-    EXPECT_NE(kit::endTools(*l, kTools, {}, picking), nullptr);
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::PickingTap);
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::Tool);
     l->brush = 0;
     kit::dispatchTools(*l, kTools, ve::TouchPhase::Began, {});
     EXPECT_EQ(l->seen, (std::vector<std::string>{"brush began", "brush ended", "comb began"}));
+    l->comb = 0;
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::NoTool);
+}
+
+// A tool without a flag takes a touch that is on its sprite, hidden or not, in table order.
+TEST_F(KitTest, AToolWithoutAFlagTakesATouchOnItsSprite) {
+    TableLayer* l = make();
+    kit::addRows(*l, kRows, 2);
+    using Tool = kit::DragTool<TableLayer>;
+    const Tool tools[] = {
+        {"brush", &TableLayer::brush, &TableLayer::brushBegan},
+        {"spot", nullptr, &TableLayer::combBegan, nullptr, nullptr, kit::element<&TableLayer::spots, 0>},
+    };
+    const ve::Rect box = l->spots[0]->boundingBox();
+    ASSERT_FALSE(l->spots[0]->isVisible());
+    EXPECT_EQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX() + 1, box.midY()}), nullptr);
+    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX(), box.midY()})->name, "spot");
+    l->brush = 1;  // a raised flag comes first in its table
+    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.midX(), box.midY()})->name, "brush");
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"comb began", "brush began"}));
 }
 
 TEST_F(KitTest, HeldToolSwapsWithItsButtonAndWaitsAtHome) {
