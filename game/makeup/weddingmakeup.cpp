@@ -203,17 +203,10 @@ void weddingmakeup::buildSnapshot() {
 }
 
 void weddingmakeup::buildPagingButtons() {
-    auto button = [this](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
-                         void (weddingmakeup::*action)(ve::Ref*)) {
-        item = ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); });
-        item->setScale((scaleX + scaleY) / 2);
-        item->setPosition(0, 0);
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(x, y));
-        addChild(menu, kShelfZ);
-    };
-    button(nextPageItem, nextPageMenu, "sliding_nextp.png", 710, 260, &weddingmakeup::next_btn_method);
-    button(prevPageItem, prevPageMenu, "sliding_Prep.png", 60, 260, &weddingmakeup::pre_btn_method);
+    kit::addButton(*this, nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, kShelfZ,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, kShelfZ,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 // ---- items ------------------------------------------------------------------------------------

@@ -180,13 +180,9 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
     if (!kit::hit(target, (this->*tool->tip)->getPosition())) return;
     // Near full, one more rub fills the layer; the second eyeshadow layer follows the first.
     ve::Sprite* second = tool->target2 ? this->*tool->target2 : nullptr;
-    if (target->getOpacity() > kRubFull) {
-        target->setOpacity(255);
-        if (second) second->setOpacity(255);
-        return;
-    }
-    kit::stepOpacity(target, tool->step);
-    if (second) kit::stepOpacity(second, tool->step);
+    const kit::OpacityStep rub = kit::fadeIn(tool->step, kRubFullFrom);
+    if (second) kit::stepOpacity(second, rub, target);  // judged before the first layer moves
+    kit::stepOpacity(target, rub);
 }
 
 // ---- putting back -----------------------------------------------------------------------------
