@@ -5,6 +5,7 @@
 
 #include "engine/layer.h"
 #include "engine/render_queue.h"
+#include "engine/trace.h"
 
 namespace ve {
 
@@ -149,6 +150,7 @@ void Director::dispatchTouches(const TouchEvent& ev) {
 }
 
 void Director::prepareQueue() {
+    trace::Scope span("queue", frames_);
     RenderQueue& q = *queue_;
     q.clear();
     Size win = windowSize();
@@ -176,7 +178,17 @@ bool Director::present(bool evenIfUnchanged) {
     drawnOnce_ = true;
     redraw_ = false;
     ++drawnFrames_;
-    if (renderer_) renderer_->drawFrame(*queue_);
+    if (renderer_) {
+        {
+            trace::Scope span("submit", frames_);
+            renderer_->drawFrame(*queue_);
+        }
+        // Only a trace waits for the GPU: it shows how long the frame's drawing really took.
+        if (trace::enabled()) {
+            trace::Scope span("gl", frames_);
+            renderer_->finishFrame();
+        }
+    }
     return true;
 }
 
@@ -194,17 +206,23 @@ void Director::runHooks() {
 }
 
 void Director::step(float dt) {
-    dispatchInput();
+    {
+        trace::Scope span("input", frames_);
+        dispatchInput();
+    }
     if (!stopped_) {
+        trace::Scope span("actions and timers", frames_);
         time_ += dt;
         actions_.update(dt);
         scheduler_.update(dt);
         runHooks();
     }
+    trace::Scope span("scene swap", frames_);
     swapScene();
 }
 
 bool Director::mainLoop(float dt, bool evenIfUnchanged) {
+    trace::Scope span("frame", frames_);
     step(dt);
     bool drawn = false;
     if (!stopped_) {
@@ -217,6 +235,7 @@ bool Director::mainLoop(float dt, bool evenIfUnchanged) {
 }
 
 bool Director::advance(float dt) {
+    trace::Scope span("frame", frames_);
     step(dt);
     bool changed = false;
     if (!stopped_) {

@@ -36,6 +36,8 @@ public:
     virtual bool wantsFrame() const { return false; }
     // The GL context was re-created: rebuild every GPU object.
     virtual void reloadAll() {}
+    // Waits until the frame submitted last has been drawn (only frame traces ask for this).
+    virtual void finishFrame() {}
 };
 
 struct FrameStats {

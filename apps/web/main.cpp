@@ -133,11 +133,11 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 
 int main() {
     ve::setLogSink([](const ve::LogEntry& e) { velvet::web::pageLog(e.text); });
-    velvet::web::applyPageSettings();
     if (velvet::web::pageAsksToRecord()) {
         ve::LogRecorder::instance().startRecording();
         ve::HttpClient::instance().setRecording(true);
     }
+    velvet::web::applyPageSettings();  // after: a refused setting's line belongs to the session's log
 
     std::string why;
     if (!makeContext(&why)) {
@@ -149,7 +149,8 @@ int main() {
     ve::TextureCache::instance().setSearchPaths({kAssets, "/drawn"});
     ve::StandInManifest::instance().loadDirectory(std::string(kAssets) + "/standins");
     ve::gles2::installImageProvider();
-    ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets}));
+    // The music track is rendered by the build beside the drawn pictures.
+    ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets, "/drawn"}));
     setHostBridge(std::make_unique<LoggingHostBridge>());
     ve::web::installFetchTransport();
 

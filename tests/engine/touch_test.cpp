@@ -338,3 +338,57 @@ TEST_F(TouchTest, AnIdTwiceInOneSetReachesAMenuAsOneTouch) {
 }
 
 }  // namespace
+
+// reachAt() answers what a touch at a point would reach, without touching anything: the same
+// handlers, in the same order, as a real touch there.
+TEST_F(TouchTest, ReachAtNamesWhatARealTouchThereReaches) {
+    Scene* s = Scene::create();
+    auto* layer = RecordingLayer::create("layer");
+    s->addChild(layer);
+    auto* panelItem = itemAt("panelItem", {0, 0}, events);
+    auto* panel = PanelMenu::create({panelItem});
+    panel->setPosition(200, 200);
+    layer->addChild(panel);
+    // A swallowing menu whose item is turned and stretched: its area is the drawn rectangle,
+    // not the axis-aligned box around it.
+    auto* turned = itemAt("turnedItem", {0, 0}, events);
+    turned->setRotation(45);
+    turned->setScale(2);
+    auto* menu = Menu::create({turned});
+    menu->setPosition(500, 600);
+    layer->addChild(menu);
+    auto* hiddenItem = itemAt("hiddenItem", {0, 0}, events);
+    auto* hiddenMenu = Menu::create({hiddenItem});
+    hiddenMenu->setPosition(600, 200);
+    hiddenMenu->setVisible(false);
+    layer->addChild(hiddenMenu);
+    run(s);
+
+    const Size btn = turned->getContentSize();
+    ASSERT_GT(btn.width, 8.f);
+    struct Case {
+        Vec2 p;
+        std::vector<const Node*> reached;
+        std::vector<std::string> events;
+    };
+    const Node* L = layer;
+    const Vec2 corner = turned->localToWorld({1, 1});  // inside the drawn rectangle, outside an unturned one
+    const std::vector<Case> cases = {
+        {{200, 200}, {panelItem, L}, {"layer:began", "panelItem:activated", "layer:ended"}},
+        {{500, 600}, {turned}, {"turnedItem:activated"}},
+        {corner, {turned}, {"turnedItem:activated"}},
+        {{600, 200}, {L}, {"layer:began", "layer:ended"}},  // the hidden menu is not hit
+        {{50, 50}, {L}, {"layer:began", "layer:ended"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c.p.x << ", " << c.p.y);
+        std::vector<TouchReach> r = Director::instance().touchRouter().reachAt(c.p);
+        std::vector<const Node*> nodes;
+        for (const auto& x : r) nodes.push_back(x.node);
+        EXPECT_EQ(nodes, c.reached);
+        EXPECT_TRUE(events.empty()) << "asking must not deliver anything";
+        headless::tap(c.p);
+        EXPECT_EQ(events, c.events);
+        events.clear();
+    }
+}
