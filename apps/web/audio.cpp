@@ -36,7 +36,8 @@ void WebAudioBackend::playMusic(const std::string& file, bool loop) {
     bool standIn = bytes.empty();
     if (standIn) {
         log("audio: %s not found, playing the stand-in tune", file.c_str());
-        bytes = ve::desktop::wavFile(ve::desktop::standInTune());
+        const std::vector<uint8_t>& wav = ve::desktop::standInWav();
+        bytes.assign(wav.begin(), wav.end());
     }
     velvet_audio_music(bytes.data(), int(bytes.size()), loop ? 1 : 0, standIn ? 1 : 0);
 }

@@ -149,7 +149,8 @@ int main() {
     ve::TextureCache::instance().setSearchPaths({kAssets, "/drawn"});
     ve::StandInManifest::instance().loadDirectory(std::string(kAssets) + "/standins");
     ve::gles2::installImageProvider();
-    ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets}));
+    // The music track is rendered by the build beside the drawn pictures.
+    ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets, "/drawn"}));
     setHostBridge(std::make_unique<LoggingHostBridge>());
     ve::web::installFetchTransport();
 
