@@ -285,6 +285,7 @@
   Module.onGame = function (what, text) {
     switch (what) {
       case 'ready':
+        velvet.readyAt = performance.now();  // for the page-load benchmark
         started = true;
         pump();
         registerWorker();
