@@ -165,11 +165,11 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 
 int main() {
     ve::setLogSink([](const ve::LogEntry& e) { velvet::web::pageLog(e.text); });
-    velvet::web::applyPageSettings();
     if (velvet::web::pageAsksToRecord()) {
         ve::LogRecorder::instance().startRecording();
         ve::HttpClient::instance().setRecording(true);
     }
+    velvet::web::applyPageSettings();  // after: a refused setting's line belongs to the session's log
 
     std::string why;
     if (!makeContext(&why)) {

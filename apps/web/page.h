@@ -26,7 +26,9 @@ void pageGirl(int girl);
 // The game cannot run here; the page says why.
 void pageFailed(const std::string& why);
 // The settings given in the page's address (?analytics-endpoint=...&tracking-id=...&ad-unit=...);
-// nothing is configured when they are absent. Other query words are the page's own.
+// nothing is configured when they are absent. A value that cannot be a setting (a control
+// character in it; an endpoint that is not an absolute http or https address) is refused with
+// a log line saying why, and the others still apply. Other query words are the page's own.
 void applyPageSettings();
 
 }  // namespace velvet::web

@@ -142,16 +142,10 @@ void dressup_girl1::buildGirl() {
 }
 
 void dressup_girl1::addArrows(int z) {
-    auto arrow = [&](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
-                     void (Girl::*action)(ve::Ref*)) {
-        item = scaled(ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
-        item->setPosition(0, 0);
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(x, y));
-        addChild(menu, z);
-    };
-    arrow(upArrowItem, upArrowMenu, "btnup.png", 550, 895, &Girl::next_btn_method);
-    arrow(downArrowItem, downArrowMenu, "btndown.png", 550, 100, &Girl::pre_btn_method);
+    kit::addButton(*this, upArrowItem, upArrowMenu, "btnup.png", {550, 895}, z,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, downArrowItem, downArrowMenu, "btndown.png", {550, 100}, z,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 void dressup_girl1::applyFaceLook() {

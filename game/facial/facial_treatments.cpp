@@ -42,12 +42,8 @@ constexpr const char* kFullDish = "cucumber2_dish.png";
 constexpr const char* kEmptyDish = "dish.png";
 constexpr ve::Vec2 kCucumberLeftSpot{255, 515}, kCucumberRightSpot{492, 515};
 
-// A wrinkle under the cleaner fades by its step; a faint one goes at once.
-void fade(ve::Sprite* wrinkle, int step) {
-    constexpr int kFaint = 10;
-    if (wrinkle->getOpacity() > kFaint) kit::stepOpacity(wrinkle, -step);
-    else wrinkle->setOpacity(0);
-}
+// A wrinkle under the cleaner fades by its step; a faint one (10 or less) goes at once.
+void fade(ve::Sprite* wrinkle, int step) { kit::stepOpacity(wrinkle, kit::fadeOut(step, 10)); }
 
 // The first sprite of `row` (in creation order) that the dot touches, or null.
 ve::Sprite* firstUnder(const ve::Sprite* dot, std::span<ve::Sprite* const> row) {

@@ -290,16 +290,10 @@ void wedding_makeover::buildToolPanel() {
 }
 
 void wedding_makeover::buildArrows() {
-    auto arrow = [this](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, void (W::*action)(ve::Ref*),
-                        ve::Vec2 spot) {
-        item = scaled(ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(spot.x, spot.y));
-        item->setPosition(0, 0);
-        addChild(menu, kArrowZ);
-    };
-    arrow(nextArrowItem, nextArrow, "sliding_nextp.png", &W::next_btn_method, kNextArrowSpot);
-    arrow(prevArrowItem, prevArrow, "sliding_Prep.png", &W::pre_btn_method, kPrevArrowSpot);
+    kit::addButton(*this, nextArrowItem, nextArrow, "sliding_nextp.png", kNextArrowSpot, kArrowZ,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, prevArrowItem, prevArrow, "sliding_Prep.png", kPrevArrowSpot, kArrowZ,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 // Which parked nodes the game itself brings into the window, and when. The pimple, wrinkle and
@@ -333,18 +327,17 @@ void wedding_makeover::declareParkedNodes() {
 
 // --- paging ------------------------------------------------------------------------------------
 
+// Both arrows log the page they ask for; next does so even at the last page, previous only when
+// the page turns.
 void wedding_makeover::next_btn_method(ve::Ref*) {
-    ve::log("next %d", shelfPage + 1);
-    if (!kit::turnPage(shelfPage, 1, 0, kLastPage)) return;
-    kit::pulse(nextArrowItem, (scaleX + scaleY) / 2);
-    kit::slideBy(toolPanel, {-kPageStep * scaleX, 0});
+    constexpr kit::PageRule kNext{0, kLastPage, kit::When::OnTurn, "next %d", kit::When::Always};
+    kit::pressPage(shelfPage, +1, kNext, nextArrowItem, (scaleX + scaleY) / 2, {toolPanel}, {-kPageStep * scaleX, 0});
 }
 
 void wedding_makeover::pre_btn_method(ve::Ref*) {
-    if (!kit::turnPage(shelfPage, -1, 0, kLastPage)) return;
-    ve::log("next %d", shelfPage);
-    kit::pulse(prevArrowItem, (scaleX + scaleY) / 2);
-    kit::slideBy(toolPanel, {kPageStep * scaleX, 0});
+    constexpr kit::PageRule kPrevious{0, kLastPage, kit::When::OnTurn, "next %d", kit::When::OnTurn};
+    kit::pressPage(shelfPage, -1, kPrevious, prevArrowItem, (scaleX + scaleY) / 2, {toolPanel},
+                   {-kPageStep * scaleX, 0});
 }
 
 // --- face snapshot -----------------------------------------------------------------------------

@@ -121,6 +121,20 @@ void swapPicture(ve::Sprite* s, const std::string& file);
 // Opacity + delta, clamped to lo..hi (a rub step up to a cap, a wipe down to a floor). Returns the
 // new opacity.
 int stepOpacity(ve::Node* n, int delta, int lo = 0, int hi = 255);
+// A fade that finishes on its own near the end: the opacity moves by `step` (up when positive,
+// down when negative), but once it has reached `snapFrom` (at or above it going up, at or below it
+// going down) the step goes straight to `end` instead. A rub that fills up near full, a wipe that
+// clears a faint smear.
+struct OpacityStep {
+    int step;
+    int snapFrom;
+    int end;
+};
+inline constexpr OpacityStep fadeIn(int step, int fullFrom) { return {step, fullFrom, 255}; }
+inline constexpr OpacityStep fadeOut(int step, int goneAtOrBelow) { return {-step, goneAtOrBelow, 0}; }
+// Applies one step of the rule; returns the new opacity. A layer that follows another gives that
+// one as `judgedBy`: whether it snaps is decided by the other's opacity.
+int stepOpacity(ve::Node* n, const OpacityStep& rule, const ve::Node* judgedBy = nullptr);
 
 // ---- paging -------------------------------------------------------------------------------------
 // page += delta. If that leaves lo..hi, the page is set to the bound it crossed and the turn is
@@ -131,6 +145,27 @@ void pulse(ve::Node* n, float base, float peak = 1.5f, float half = 0.1f);
 // A move by `by` in `seconds`, from wherever the node is now; a move still running is not stopped,
 // so a press during a move computes its target from the momentary position.
 void slideBy(ve::Node* n, ve::Vec2 by, float seconds = 1.0f);
+
+// How a scene's paging buttons answer a press. The scenes differ in when the button pulses and
+// when a press is logged, and each keeps its own way: the rule is the scene's data.
+enum class When { Always, OnTurn, Never };
+struct PageRule {
+    int lo, hi;                   // the pages that can be reached
+    When pulse = When::OnTurn;    // Always: even a press at the last page pulses
+    const char* log = nullptr;    // a line with the page asked for (%d), or none
+    When logged = When::Never;    // Always: before the bound is checked
+};
+// One press: turns `page` by `step` within the rule's bounds; when it turned, every node of
+// `moved` slides by `byPerStep` x step from where it is now. Returns whether the page turned.
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::initializer_list<ve::Node*> moved, ve::Vec2 byPerStep);
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::span<ve::Node* const> moved, ve::Vec2 byPerStep);
+
+// A lone button: an image item at the centre of its own menu, the menu at a design point, added
+// to the layer with z. The paging arrows are such buttons.
+void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const char* picture, ve::Vec2 spot, int z,
+               ve::ImageItem::Callback action);
 
 // ---- drag tools ---------------------------------------------------------------------------------
 // One tool of a scene's dispatch order: its flag (non-zero while the tool is in hand or selected)

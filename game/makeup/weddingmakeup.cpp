@@ -46,6 +46,7 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
     field("shadowChoice", shadowChoice);
     field("lashColour", lashColour);
     field("lastDragPoint", lastDragPoint);
+    field("dragSeen", dragSeen);
     field("lashHitBox", lashHitBox);
     field("categoryBar", categoryBar);
     for (const BarButton& b : kBar) field(b.field, this->*b.item);
@@ -202,17 +203,10 @@ void weddingmakeup::buildSnapshot() {
 }
 
 void weddingmakeup::buildPagingButtons() {
-    auto button = [this](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
-                         void (weddingmakeup::*action)(ve::Ref*)) {
-        item = ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); });
-        item->setScale((scaleX + scaleY) / 2);
-        item->setPosition(0, 0);
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(x, y));
-        addChild(menu, kShelfZ);
-    };
-    button(nextPageItem, nextPageMenu, "sliding_nextp.png", 710, 260, &weddingmakeup::next_btn_method);
-    button(prevPageItem, prevPageMenu, "sliding_Prep.png", 60, 260, &weddingmakeup::pre_btn_method);
+    kit::addButton(*this, nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, kShelfZ,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, kShelfZ,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 // ---- items ------------------------------------------------------------------------------------
@@ -258,6 +252,7 @@ void weddingmakeup::onTouchesBegan(const ve::TouchSet& touches) {
 void weddingmakeup::onTouchesMoved(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     lastDragPoint = touchPoint;
+    dragSeen = true;
     moveTool(touchPoint);
 }
 

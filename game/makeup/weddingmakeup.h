@@ -102,8 +102,11 @@ public:
     int activeTool = 0;
     int lipstickChoice = 0, linerChoice = 0, blushChoice = 0, lashChoice = 0, browChoice = 0, shadowChoice = 0;
     int lashColour[3] = {0, 0, 0};
-    // touchPoint at the last moved event (the eyebrow pencil and the blush look at it).
+    // touchPoint at the last moved event (the eyebrow pencil and the blush look at it), and
+    // whether a moved event has come at all in this visit: before the first one there is no drag
+    // to guard against, so the pencil and the blush answer their first tap.
     ve::Vec2 lastDragPoint;
+    bool dragSeen = false;
 
     // ---- the face -----------------------------------------------------------------------------
     ve::Sprite *background = nullptr, *bodySprite = nullptr, *browBase = nullptr, *eyeBack = nullptr,

@@ -55,19 +55,21 @@ void weddingmakeup::next_btn_method(ve::Ref* sender) { turnShelfPage(sender, +1)
 void weddingmakeup::pre_btn_method(ve::Ref* sender) { turnShelfPage(sender, -1); }
 
 void weddingmakeup::turnShelfPage(ve::Ref* sender, int step) {
-    if (auto* button = dynamic_cast<ve::Node*>(sender)) kit::pulse(button, (scaleX + scaleY) / 2);
+    auto* button = dynamic_cast<ve::Node*>(sender);
     const Category* c = categoryOf(openCategory);
-    if (!c) return;
-    if (!kit::turnPage(rowPages[openCategory / 100], step, 0, c->pageLimit)) return;
-    // Next shows what lies to the right: the rows move left. A press during a running move
-    // starts from wherever the rows are now.
-    const ve::Vec2 by{-float(step) * kPage * winSize.width / 768.f, 0};
-    if (openCategory == 0) {
-        kit::slideBy(categoryBar, by);
+    if (!c) {
+        if (button) kit::pulse(button, (scaleX + scaleY) / 2);
         return;
     }
+    // Every press pulses its button, even at the last page. Next shows what lies to the right: the
+    // rows (or the bar) move left, from wherever they are now.
+    const kit::PageRule rule{0, c->pageLimit, kit::When::Always};
+    std::vector<ve::Node*> moved;
+    if (openCategory == 0) moved.push_back(categoryBar);
     for (int r : c->rows) {
-        if (r < 0) break;
-        kit::slideBy(itemRows[r], by);
+        if (r < 0 || openCategory == 0) break;
+        moved.push_back(itemRows[r]);
     }
+    kit::pressPage(rowPages[openCategory / 100], step, rule, button, (scaleX + scaleY) / 2, moved,
+                   {-kPage * winSize.width / 768.f, 0});
 }

@@ -37,8 +37,8 @@ void weddingmakeup::change_lipstick(ve::Ref* item) {
 }
 
 void weddingmakeup::change_eyebrows(ve::Ref* item) {
-    // The pencil only answers once a drag has gone above the shelf.
-    if (lastDragPoint.y < 50) return;
+    // A drag that last stayed on the shelf was a scroll, not a pick.
+    if (dragSeen && lastDragPoint.y < 50) return;
     const int t = tagOf(item);
     returnEarlierPick(30);
     browLayer->setOpacity(0);
@@ -111,8 +111,8 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
         blushLayer->setVisible(false);
         return;
     }
-    // The brush only answers once a drag has gone above the shelf.
-    if (lastDragPoint.y < 80) return;
+    // A drag that last stayed on the shelf was a scroll, not a pick.
+    if (dragSeen && lastDragPoint.y < 80) return;
     returnEarlierPick(60);
     blushLayer->setOpacity(0);
     activeTool = 60;
@@ -180,13 +180,9 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
     if (!kit::hit(target, (this->*tool->tip)->getPosition())) return;
     // Near full, one more rub fills the layer; the second eyeshadow layer follows the first.
     ve::Sprite* second = tool->target2 ? this->*tool->target2 : nullptr;
-    if (target->getOpacity() > kRubFull) {
-        target->setOpacity(255);
-        if (second) second->setOpacity(255);
-        return;
-    }
-    kit::stepOpacity(target, tool->step);
-    if (second) kit::stepOpacity(second, tool->step);
+    const kit::OpacityStep rub = kit::fadeIn(tool->step, kRubFullFrom);
+    if (second) kit::stepOpacity(second, rub, target);  // judged before the first layer moves
+    kit::stepOpacity(target, rub);
 }
 
 // ---- putting back -----------------------------------------------------------------------------

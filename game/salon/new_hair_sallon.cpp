@@ -171,22 +171,10 @@ void new_hair_sallon::putSprite(ve::Node* n, float x, float y) const {
 }
 
 void new_hair_sallon::addPageButtons() {
-    struct PageButton {
-        ve::ImageItem*& item;
-        ve::Menu*& menu;
-        const char* picture;
-        ve::Vec2 spot;
-        void (Salon::*action)();
-    };
-    for (const PageButton& b : {PageButton{nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, &Salon::next_btn_method},
-                                PageButton{prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, &Salon::pre_btn_method}}) {
-        auto action = b.action;
-        b.item = scaled(ve::ImageItem::create(b.picture, b.picture, [this, action](ve::Ref*) { (this->*action)(); }));
-        b.menu = ve::Menu::create({b.item});
-        b.item->setPosition(0, 0);
-        b.menu->setPosition(at(b.spot.x, b.spot.y));
-        addChild(b.menu, 100);
-    }
+    kit::addButton(*this, nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, 100,
+                   [this](ve::Ref*) { next_btn_method(); });
+    kit::addButton(*this, prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, 100,
+                   [this](ve::Ref*) { pre_btn_method(); });
 }
 
 void new_hair_sallon::addScene() {

@@ -135,19 +135,12 @@ void new_hair_sallon::parkTooShort(float x, float y) {
 // ---- paging -------------------------------------------------------------------------------------
 
 void new_hair_sallon::turnPanel(int direction, ve::ImageItem* button) {
-    int* page = nullptr;
-    int lo = 0, hi = 0;
-    ve::Node* panel = nullptr;
-    if (pagingMode == 0) {
-        page = &toolPage, lo = 1, hi = 13, panel = toolShelf;
-    } else if (pagingMode == 100) {
-        page = &colourPage, lo = 0, hi = 5, panel = colourPanel;
-    } else {
-        return;
-    }
-    if (!kit::turnPage(*page, direction, lo, hi)) return;
-    kit::pulse(button, (scaleX + scaleY) / 2);
-    if (panel) kit::slideBy(panel, {-kPageStep * float(direction), 0});
+    // The arrows page the tool shelf, or the colour panel while it is open.
+    constexpr kit::PageRule kTools{1, 13}, kColours{0, 5};
+    const ve::Vec2 by{-kPageStep, 0};
+    if (pagingMode == 0) kit::pressPage(toolPage, direction, kTools, button, (scaleX + scaleY) / 2, {toolShelf}, by);
+    else if (pagingMode == 100)
+        kit::pressPage(colourPage, direction, kColours, button, (scaleX + scaleY) / 2, {colourPanel}, by);
 }
 
 void new_hair_sallon::next_btn_method() { turnPanel(+1, nextPageItem); }

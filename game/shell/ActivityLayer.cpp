@@ -74,6 +74,8 @@ void ActivityLayer::setting(ve::Ref*) {
             for (ve::Menu* m : {homeMenu, moreMenu, soundMenu, makeoverviewMenu, dressupviewMenu}) m->stopAllActions();
         }
         menuState = 2;
+        // A close moments ago left its hide pending; the menu now open must stay visible.
+        unschedule(&ActivityLayer::menubuttonHide);
         for (const auto& o : kOpen) (this->*o.menu)->setVisible(true);
         for (const auto& o : kOpen) (this->*o.menu)->runAction(ve::MoveTo::create(0.1f, at(o.open.x, o.open.y)));
     } else {

@@ -110,6 +110,7 @@ async function main() {
   const browser = await launchBrowser(playwright, chromium);
   try {
     await play(browser, server, colours, views);
+    await endpointsFromTheAddress(browser, server, views);
     await playOnASlowLine(browser);
     await damagedFiles(browser, site);
   } finally {
@@ -610,6 +611,77 @@ async function damagedFiles(browser, siteDir) {
     check(ok && served > 0, c.name, detail);
     await context.close();
     server.close();
+  }
+}
+
+// Endpoint values that are no request address are refused, each with its own reason, and leave
+// the other settings in force; an answer far over the body bound is cut off while it is read, so
+// it costs the page no more memory than the bound.
+async function endpointsFromTheAddress(browser, server, views) {
+  const context = await browser.newContext({ viewport: { width: 600, height: 800 } });
+  const open = async query => {
+    const page = await context.newPage();
+    await page.goto(`${server.url}/index.html?record&${query}`);
+    const ready = await page.waitForFunction(() => velvet.ready || velvet.failed, null, { timeout: 60000 })
+      .then(() => page.evaluate(() => !velvet.failed), () => false);
+    return ready ? page : null;
+  };
+  const host = server.url.replace(/^http:/, '');
+  const cases = [
+    { value: 'javascript:alert(1)//', reason: 'a javascript: address is not a request' },
+    { value: 'data:text/plain,ok', reason: 'a data: address is not a request' },
+    { value: `${host}/collect`, reason: 'an address that starts with // has no scheme; give http:// or https://' },
+    { value: `${server.url}/collect\0x`, reason: 'it holds a NUL character (%00)' },
+  ];
+  for (const c of cases) {
+    const before = views.length;
+    const page = await open(`analytics-endpoint=${encodeURIComponent(c.value)}&tracking-id=UA-4711-2`);
+    if (!check(page !== null, `the page runs with the endpoint ${JSON.stringify(c.value)}`)) continue;
+    await page.waitForFunction(() => velvet.log.some(l => l.startsWith('error buffer: ')), null, { timeout: 10000 }).catch(() => null);
+    const d = await page.evaluate(() => velvet.dump());
+    const line = `page settings: analytics-endpoint refused: ${c.reason}`;
+    check(d.log.includes(line), `the endpoint ${JSON.stringify(c.value)} is refused with its reason`,
+          d.log.filter(l => l.startsWith('page settings') || l.startsWith('error buffer')));
+    check(d.http.length >= 1 && d.http[0].url.startsWith('?v=1&') && /&tid=UA-4711-2&/.test(d.http[0].url) &&
+          d.log.includes('error buffer: no endpoint configured'),
+          '  and the screen view goes nowhere, with the settings after it still in force', d.http[0] && d.http[0].url);
+    check(views.length === before, '  and nothing reaches a server', views.slice(before));
+    await page.close();
+  }
+
+  // A cross-origin endpoint that allows the page and answers with 300 MiB.
+  const total = 300 << 20, piece = Buffer.alloc(1 << 20, 0x61);
+  let sent = 0, asked = 0;
+  const big = await serveSite([], (req, res) => {
+    ++asked;
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Access-Control-Allow-Origin': '*' });
+    let open = true;
+    res.on('close', () => { open = false; });
+    const more = () => {
+      while (open && sent < total) {
+        sent += piece.length;
+        if (!res.write(piece)) return res.once('drain', more);
+      }
+      if (open) res.end();
+    };
+    more();
+    return true;
+  });
+  try {
+    const page = await open(`analytics-endpoint=${encodeURIComponent(big.url + '/collect')}&tracking-id=UA-4711-2`);
+    if (check(page !== null, 'the page runs with an endpoint that answers with 300 MiB')) {
+      const failed = await page.waitForFunction(() => velvet.log.includes('error buffer: response body too large'), null,
+                                                { timeout: 30000 }).then(() => true, () => false);
+      const heap = await page.evaluate(() => Module.HEAPU8.length);
+      check(failed && asked >= 1, 'the answer is a failed request once it passes the body bound',
+            (await page.evaluate(() => velvet.log)).slice(-3));
+      check(sent < 64 << 20, '  read no further than the bound (the rest is never sent)', `${sent >> 20} MiB sent`);
+      check(heap < 160 << 20, "  and the game's memory does not grow to hold it", `${heap >> 20} MiB`);
+      check((await page.evaluate(() => velvet.dump())).scene === 'HelloWorld', '  and the game runs on');
+    }
+  } finally {
+    big.close();
+    await context.close();
   }
 }
 
