@@ -179,10 +179,15 @@ int main() {
     // The drawn pictures (packaged when the build had them) come after the assets, so a real
     // picture there wins; the manifests are the assets' own.
     ve::TextureCache::instance().setSearchPaths({kAssets, "/drawn"});
-    velvet::web::installLatePictures();
     ve::StandInManifest::instance().loadDirectory(std::string(kAssets) + "/standins");
     ve::gles2::installImageProvider();
-    ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets}));
+    // The music track is rendered by the build beside the drawn pictures, and downloaded after
+    // the title like them.
+    auto audio = std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets, "/drawn"});
+    ve::web::WebAudioBackend* music = audio.get();
+    music->setAwaited(velvet::web::pageAwaits);
+    ve::AudioEngine::instance().setBackend(std::move(audio));
+    velvet::web::installLatePictures([music](const std::string& file) { music->arrived(file); });
     setHostBridge(std::make_unique<LoggingHostBridge>());
     ve::web::installFetchTransport();
 

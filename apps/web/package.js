@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // Puts the web page together: the engine (velvet-parlor.js + .wasm), the pictures in packs by
-// scene and by girl, the fonts (cut down to the glyphs the game writes), the page, its web app
+// scene and by girl, the music track, the fonts (cut down to the glyphs the game writes), the page, its web app
 // manifest, icons and service worker, and a brotli and a gzip copy beside every file.
 //
 //   node package.js --engine DIR --page index.html --loader loader.js --assets DIR --fonts DIR
@@ -41,6 +41,8 @@ const SCENES = [
   // The sound switch's other picture is the title's too: its first tap shows it.
   { scene: 'HelloWorld', pack: 'title', also: ['level_SOUNDF.png'] },
   { scene: 'girl1_selection', pack: 'selection' },
+  // The music plays from the first tap on: it comes once the girl selection is in.
+  { scene: null, pack: 'music' },
   { scene: 'Level_Screen', pack: 'chooser', manifest: 'screens' },
   { scene: 'BathView', pack: 'bath', manifest: 'bath' },
   { scene: 'wedding_makeover', pack: 'facial', manifest: 'facial' },
@@ -122,7 +124,8 @@ function groupPictures(drawn, manifests, trace) {
   for (const { scene, pack, also } of SCENES) {
     group(pack, scene, null);
     for (const p of also || []) put(p, groups.get(pack));
-    if (!trace) continue;
+    if (pack === 'music') for (const p of [...drawn].filter(n => /\.(mp3|ogg|wav)$/.test(n)).sort()) put(p, groups.get(pack));
+    if (!trace || !scene) continue;
     const byPicture = new Map();
     for (const g of GIRLS)
       for (const p of trace[scene][g]) byPicture.set(p, (byPicture.get(p) || []).concat(g));
@@ -302,7 +305,8 @@ function main() {
   const manifests = readManifests(manifestDir);
   const drawn = new Set();
   if (args.art && fs.existsSync(args.art)) {
-    for (const f of fs.readdirSync(args.art)) if (f.endsWith('.png') && fs.statSync(path.join(args.art, f)).isFile()) drawn.add(f);
+    for (const f of fs.readdirSync(args.art))
+      if (/\.(png|mp3)$/.test(f) && fs.statSync(path.join(args.art, f)).isFile()) drawn.add(f);
   } else {
     say('no drawn pictures: the page shows the stand-ins');
   }

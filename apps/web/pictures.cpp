@@ -14,13 +14,17 @@ EM_JS(int, page_awaits, (const char* name), {
 });
 
 bool settledSinceAsked = false;
+std::function<void(const std::string&)> onSettled;
 
 }  // namespace
 
 namespace velvet::web {
 
-void installLatePictures() {
-    ve::TextureCache::instance().setAwaited([](const std::string& name) { return page_awaits(name.c_str()) != 0; });
+bool pageAwaits(const std::string& file) { return page_awaits(file.c_str()) != 0; }
+
+void installLatePictures(std::function<void(const std::string&)> settled) {
+    onSettled = std::move(settled);
+    ve::TextureCache::instance().setAwaited(pageAwaits);
 }
 
 std::vector<std::string> awaitedPicturesInUse() {
@@ -42,11 +46,13 @@ bool picturesChanged() {
 
 extern "C" {
 
-// The page has written the file of `name` into the file system, or has given up on it: a
-// stand-in waiting for it takes the file's pixels, or becomes a missing picture (one log line).
+// The page has written the file `name` into the file system, or has given up on it: a stand-in
+// waiting for it takes the file's pixels, or becomes a missing picture (one log line); a music
+// track waiting for it starts.
 EMSCRIPTEN_KEEPALIVE void velvet_web_picture_settled(const char* name) {
     if (!name) return;
     ve::TextureCache::instance().arrive(name);
+    if (onSettled) onSettled(name);
     settledSinceAsked = true;
     ve::Director::instance().redrawNextFrame();
 }

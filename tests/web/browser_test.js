@@ -12,8 +12,9 @@
 // what the page kept; a damaged or cut-off file is fetched again or named in a failure.
 //
 //   node browser_test.js --site build/web --manifest assets/standins/screens.txt --shots DIR
-//                        [--reference build/release/bin/velvet-play|none]
+//                        [--reference build/release/bin/velvet-play|none] [--music yes|no]
 //
+// --music yes: the build rendered the music track, and the page must play it (not the stand-in).
 // With --reference, the title in the canvas is also compared pixel by pixel with the native
 // renderer's picture of it (the headless runner's screenshot on a surface of the canvas's size).
 //
@@ -262,6 +263,16 @@ async function play(browser, server, colours, views) {
   const sounding = await page.waitForFunction(() => velvet.audio().musicSounding, null, { timeout: 10000 })
     .then(() => true, () => false);
   check(sounding, 'the music starts with the first gesture', JSON.stringify(await page.evaluate(() => velvet.audio())));
+  // The track the build rendered, decoded without the encoder's priming and padding: whole bars
+  // (2.4 s at 44.1 kHz) of a minute or more, so its loop wraps in time. Only a build without the
+  // synthesiser plays the stand-in tune.
+  const music = await page.evaluate(() => velvet.audio());
+  if (args.music === 'yes') {
+    check(!music.musicStandIn && music.musicSeconds >= 60 && music.musicRate === 44100 && music.musicFrames % 105840 === 0,
+          'the page plays the rendered track, a loop of whole bars', JSON.stringify(music));
+  } else {
+    check(music.musicStandIn, 'without a rendered track the page plays the stand-in tune', JSON.stringify(music));
+  }
 
   // ---- girl (touch) -----------------------------------------------------------------------------
   const before = (await dump()).fields.carouselIndex;

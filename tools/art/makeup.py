@@ -106,9 +106,28 @@ def lid_shadow(opacity):
     return "".join(out)
 
 
+# The brow picture is tinted twice: a warm (193, 133, 10) for her own brows and the brow palette
+# for a pencil. A multiplied tint only darkens, so the picture is a mid grey with darker hairs:
+# her own brows come out a soft brown, and the dark palette browns stay dark, not black.
+BROW_GREY, BROW_HAIRS = "#747474", "#585858"
+
+
 def brows():
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-            % (" ".join(g.brow(F, s) for s in (-1, 1)), WHITE, g.f(F["brow_t"])))
+    out = ['<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
+           % (" ".join(g.brow(F, s) for s in (-1, 1)), BROW_GREY, g.f(F["brow_t"]))]
+    hairs = []
+    for s in (-1, 1):
+        bx, by, bw = F["cx"] + s * F["brow_dx"], F["brow_y"], F["brow_w"]
+        for k in range(7):
+            t = (k + 0.5) / 7.0
+            # along the arch, each hair leaning towards the brow's outer end
+            p0, p1, p2 = ((bx - s * 0.5 * bw, by + 0.1 * bw), (bx + s * 0.05 * bw, by - 0.22 * bw),
+                          (bx + s * 0.5 * bw, by + 0.08 * bw))
+            x, y = ((1 - t) ** 2 * p0[i] + 2 * t * (1 - t) * p1[i] + t * t * p2[i] for i in (0, 1))
+            hairs.append("M %s l %s" % (P(x - s * 3, y + 3), P(s * 7, -5)))
+    out.append('<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linecap="round"/>'
+               % (" ".join(hairs), BROW_HAIRS))
+    return "".join(out)
 
 
 def lips(colour):
@@ -132,6 +151,12 @@ def lash_piece(s):
 
 # --- the worn pieces ------------------------------------------------------------------------------
 
+def hair_keepout():
+    """What the worn hair leaves open: the face, and the neck and shoulders it falls behind, so a
+    necklace (drawn under the hair) shows with every style."""
+    return (g.face_keepout(F), g.neck(F), g.shoulders(F, 1030))
+
+
 def hair(n):
     style = dressup.HAIR_STYLES[(n - 1) % len(dressup.HAIR_STYLES)]
     back = g.hair_back(F, style, 900 if style in ("long", "wavy", "bangs") else 820)
@@ -141,21 +166,20 @@ def hair(n):
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4"/>' % g.ponytail(F)
     if style == "bun":
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4"/>' % g.bun(F)
-    face = g.head(F, "round")
-    # The hair is drawn over the whole face, so it keeps off the widest face below the fringe line.
-    mask = ('<mask id="face" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
-            '<rect width="768" height="1024" fill="#fff"/><path d="%s" fill="#000"/></mask>'
-            '<mask id="fringe" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
-            '<rect width="768" height="1024" fill="#fff"/><clipPath id="low"><rect x="0" y="%s" width="768" height="1024"/>'
-            '</clipPath><path d="%s" fill="#000" clip-path="url(#low)"/></mask>' % (face, g.f(F["brow_y"] - 22), face))
+    keep = hair_keepout()
+    mask = g.keepout_mask("keep", keep, 2.5)
+    # the hair's own edge where the mask cut its outline away
+    edge = g.keepout_edge("edge", keep, 10, back)
+    # Curtains beside a centre parting stop at her face, clear of the eyes; a fringe is drawn over it.
+    front_mask = ' mask="url(#keep)"' if style in ("wavy", "ponytail", "bun") else ""
     if style == "curly":
-        piece = (mask + '<g mask="url(#face)"><path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>'
-                 '<path d="%s" fill="url(#cloth)"/></g><g mask="url(#fringe)"><path d="%s" fill="none" '
-                 'stroke="${outline}" stroke-width="7"/><path d="%s" fill="url(#cloth)"/></g>' % (back, back, front, front))
+        piece = (mask + '<g mask="url(#keep)"><path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>'
+                 '<path d="%s" fill="url(#cloth)"/></g>%s<path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>'
+                 '<path d="%s" fill="url(#cloth)"/>' % (back, back, edge, front, front))
     else:
-        piece = (mask + extra + '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4" mask="url(#face)"/>'
-                 % back + '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4" stroke-linejoin="round" '
-                 'mask="url(#fringe)"/>' % front)
+        piece = (mask + extra + '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4" mask="url(#keep)"/>'
+                 % back + ("" if front_mask else edge) + '<path d="%s" fill="url(#cloth)" stroke="${outline}" '
+                 'stroke-width="4" stroke-linejoin="round"%s/>' % (front, front_mask) + (edge if front_mask else ""))
     piece += ('<path d="%s" fill="none" stroke="${tone_light}" stroke-width="10" stroke-linecap="round" opacity="0.6"/>'
               % g.shine(F))
     return piece
@@ -163,16 +187,16 @@ def hair(n):
 
 def earrings(n):
     out = []
-    for s in (-1, 1):
-        x, y = F["cx"] + s * 163, 556
+    for x, y, s in g.earlobes(F):
         if n % 2:
             out.append('<path d="M %s v 12" stroke="${outline}" stroke-width="3"/>' % P(x, y) +
                        '<path d="M %s l 10,14 -10,16 -10,-16 Z" fill="url(#cloth)" stroke="${outline}" stroke-width="3" '
                        'stroke-linejoin="round"/>' % P(x, y + 8))
         else:
-            out.append('<circle cx="%s" cy="%s" r="13" fill="none" stroke="${outline}" stroke-width="8"/>'
+            out.append('<circle cx="%s" cy="%s" r="4" fill="${tone}" stroke="${outline}" stroke-width="2"/>'
+                       '<circle cx="%s" cy="%s" r="13" fill="none" stroke="${outline}" stroke-width="8"/>'
                        '<circle cx="%s" cy="%s" r="13" fill="none" stroke="${tone}" stroke-width="5"/>'
-                       % (g.f(x), g.f(y + 18), g.f(x), g.f(y + 18)))
+                       % (g.f(x), g.f(y), g.f(x), g.f(y + 16), g.f(x), g.f(y + 16)))
     return "".join(out)
 
 
@@ -374,7 +398,7 @@ def families():
 
     for n in range(1, 5):
         template, v = tables.girl_layer("makeup_body.svg", F, n, (384, 512, 768, 1024), 900)
-        v.update(head_round=g.head(F, "round"), irises=irises(tables.GIRLS[n]), lashes=natural_lashes(), blush="")
+        v.update(irises=irises(tables.GIRLS[n]), lashes=natural_lashes(), blush="")
         out["Character%d_makeup.png" % n] = (template, v)
     def at(x, y, name):
         return tables.placed(x, y, *sizes.get(name, {"size": (768, 1024)})["size"])
