@@ -109,8 +109,9 @@ mergeInto(LibraryManager.library, {
              offset: 0, startedAt: 0};
     VelvetAudio.music = m;
     var gen = ++VelvetAudio.generation;
-    // No bytes yet: the track's file is still being downloaded (velvet_audio_music_bytes).
-    if (!size) return;
+    // No bytes yet: the track's file is still being downloaded (velvet_audio_music_bytes). The
+    // context is made all the same, so the first gesture unlocks it.
+    if (!size) { VelvetAudio.context(); return; }
     VelvetAudio.decode(ptr, size, function(buffer) {
       if (gen !== VelvetAudio.generation) return;
       m.buffer = buffer;

@@ -41,10 +41,11 @@ const SCENES = [
   // The sound switch's other picture is the title's too: its first tap shows it.
   { scene: 'HelloWorld', pack: 'title', also: ['level_SOUNDF.png'] },
   { scene: 'girl1_selection', pack: 'selection' },
-  // The music plays from the first tap on: it comes once the girl selection is in.
-  { scene: null, pack: 'music' },
   { scene: 'Level_Screen', pack: 'chooser', manifest: 'screens' },
   { scene: 'BathView', pack: 'bath', manifest: 'bath' },
+  // The music would play from the first tap on, but it outweighs the front screens and the first
+  // activity together: on a slow line their pictures come first, the track after them.
+  { scene: null, pack: 'music' },
   { scene: 'wedding_makeover', pack: 'facial', manifest: 'facial' },
   { scene: 'new_hair_sallon', pack: 'salon', manifest: 'salon' },
   { scene: 'weddingmakeup', pack: 'makeup', manifest: 'makeup' },
@@ -82,7 +83,8 @@ function traceScenes(play) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'velvet-scenes-'));
   try {
     let script = '';
-    for (const { scene } of SCENES)
+    const scenes = SCENES.filter(s => s.scene);
+    for (const { scene } of scenes)
       for (const g of GIRLS) script += `set girlid ${g}\nscene ${scene}\ndump ${scene}-${g}.json\n`;
     const r = spawnSync(play, ['--shots', dir, '-'], { input: script, encoding: 'utf8', timeout: 120000 });
     if (r.status !== 0) {
@@ -90,7 +92,7 @@ function traceScenes(play) {
       return null;
     }
     const out = {};
-    for (const { scene } of SCENES) {
+    for (const { scene } of scenes) {
       out[scene] = {};
       for (const g of GIRLS) {
         const seen = new Set();
@@ -311,7 +313,7 @@ function main() {
     say('no drawn pictures: the page shows the stand-ins');
   }
   const trace = traceScenes(args.play);
-  if (!trace) say('no velvet-play: the pictures are packed by manifest, not by scene and girl');
+  if (!trace && !args.play) say('no velvet-play: the pictures are packed by manifest, not by scene and girl');
   const groups = groupPictures(drawn, manifests, trace);
 
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velvet-fonts-'));
