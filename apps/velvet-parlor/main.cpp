@@ -288,7 +288,7 @@ int run(const parlor::Options& o) {
 
     int rc = 0;
     if (recorder && !recorder->finish()) {
-        note("the session was not recorded to %s: %s", o.recordPath.c_str(), recorder->error().c_str());
+        note("the session was not recorded: %s", recorder->error().c_str());
         rc = 1;
     }
     if (!o.dumpPath.empty()) {

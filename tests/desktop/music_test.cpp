@@ -138,14 +138,52 @@ TEST_F(MusicTrack, AMinuteOrMoreOfWholeBarsThatLoopsWithoutAClick) {
     }
 }
 
-TEST_F(MusicTrack, TheDesktopMixerPlaysItAndNotTheStandIn) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+// What the mixer sends to the device, kept by its post-mix hook.
+std::vector<int16_t>* g_heard = nullptr;
+void hear(void*, Uint8* stream, int len) {
+    const auto* s = reinterpret_cast<const int16_t*>(stream);
+    g_heard->insert(g_heard->end(), s, s + len / 2);
+}
+
+TEST_F(MusicTrack, TheDesktopMixerPlaysItAndWrapsAtItsEndWithoutAStumble) {
     std::string why;
+    Pcm pcm = decode(path_.string(), why);
+    ASSERT_TRUE(why.empty()) << why;
+    const size_t n = pcm.frames();
+    // SDL's file-writing driver without its delay: the mixer runs as fast as it can.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
     auto b = ve::desktop::SdlMixerAudioBackend::open({musicDir()}, &why);
     ASSERT_TRUE(b) << why;
+    std::vector<int16_t> heard;
+    heard.reserve(2 * (n + 300000));
+    SDL_LockAudio();
+    g_heard = &heard;
+    Mix_SetPostMix(hear, nullptr);
     b->playMusic(kTrack, true);
+    SDL_UnlockAudio();
     EXPECT_FALSE(b->playingStandInTune());
-    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    for (int i = 0; i < 1200; ++i) {
+        SDL_LockAudio();
+        const bool enough = heard.size() >= 2 * (n + 210000);
+        SDL_UnlockAudio();
+        if (enough) break;
+        SDL_Delay(50);
+    }
+    SDL_LockAudio();
+    Mix_SetPostMix(nullptr, nullptr);
+    SDL_UnlockAudio();
     b.reset();
-    unsetenv("SDL_AUDIODRIVER");
+    for (const char* v : {"SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"}) unsetenv(v);
+    // The music begins with the first buffer the mixer fills after the call.
+    size_t start = 0;
+    while (start < heard.size() / 2 && heard[2 * start] == 0 && heard[2 * start + 1] == 0) ++start;
+    ASSERT_LE(start, 44100u) << "the music begins a second late";
+    ASSERT_GE(heard.size(), 2 * (start + n + 200000)) << "the mixer played too little";
+    // The second time round is the first, sample for sample, from the sample after the last one:
+    // nothing is added or left out where the track wraps.
+    size_t differ = 0;
+    for (size_t i = 0; i < 2 * 200000; ++i) differ += heard[2 * (start + n) + i] != heard[2 * start + i];
+    EXPECT_EQ(differ, 0u) << "of " << 2 * 200000 << " samples after the wrap; the music began at frame " << start;
 }

@@ -137,6 +137,7 @@ TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ve::Sprite* button = ve::Sprite::create("spot.png");
+        const ve::RefPtr<ve::Sprite> keepButton(button);  // in no scene: the frames would free it
         ve::Sprite* panel = ve::Sprite::create("spot.png");
         panel->setPosition(100, 0);
         ve::Scene* scene = ve::Scene::create();  // actions run on nodes of the running scene

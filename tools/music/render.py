@@ -122,7 +122,8 @@ def main():
     # The middle pass, with one frame of what comes before and after it.
     take = frames[width * (loop - WRAP):width * (2 * loop + WRAP)]
     write_wav(work("take.wav"), channels, take)
-    run([args.lame, "--quiet", "--noreplaygain", "-V", "2", work("take.wav"), work("take.mp3")])
+    # 256 kbit/s: the coding noise on either side of the wrap stays far below the music.
+    run([args.lame, "--quiet", "--noreplaygain", "-b", "256", work("take.wav"), work("take.mp3")])
     with open(work("take.mp3"), "rb") as f:
         mp3, delay, padding = widen_gapless(f.read(), WRAP, WRAP)
     tmp = args.out + ".part"
