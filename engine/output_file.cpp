@@ -108,6 +108,16 @@ void OutputFile::attach(FILE* stream, std::string name) {
 
 bool OutputFile::write(std::string_view data) {
     if (failed()) return false;
+    constexpr size_t kPiece = 64 << 10;
+    if (buffer_.size() + data.size() < kPiece) {
+        buffer_.append(data);
+        return true;
+    }
+    return flush() && writeOut(data);
+}
+
+bool OutputFile::writeOut(std::string_view data) {
+    if (failed()) return false;
     if (stream_) {
         if (!data.empty() && std::fwrite(data.data(), 1, data.size(), stream_) != data.size())
             return fail("cannot write", errno);
@@ -128,8 +138,13 @@ bool OutputFile::write(std::string_view data) {
 
 bool OutputFile::flush() {
     if (failed()) return false;
+    if (!buffer_.empty()) {
+        std::string pending;
+        pending.swap(buffer_);
+        if (!writeOut(pending)) return false;
+    }
     if (stream_ && (std::fflush(stream_) != 0 || std::ferror(stream_))) return fail("cannot write", errno);
-    return true;  // a file descriptor has no buffer of ours
+    return true;
 }
 
 bool OutputFile::commit(std::string& why) {
@@ -163,6 +178,7 @@ bool OutputFile::commit(std::string& why) {
 
 void OutputFile::discard() {
     closeQuietly();
+    buffer_.clear();
     stream_ = nullptr;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();

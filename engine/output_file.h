@@ -29,7 +29,8 @@ public:
     // Writes to a stream the caller keeps open (standard output); `name` is what messages call it.
     void attach(FILE* stream, std::string name);
 
-    // False once anything has failed (this write or an earlier one); error() says what.
+    // False once anything has failed (this write or an earlier one); error() says what. Small
+    // writes are gathered and handed on in large pieces.
     bool write(std::string_view data);
     // Hands everything written so far to the system, so a crash keeps it.
     bool flush();
@@ -49,11 +50,12 @@ public:
 
 private:
     bool fail(const char* what, int err);
+    bool writeOut(std::string_view data);
     void closeQuietly();
 
     int fd_ = -1;
     FILE* stream_ = nullptr;
-    std::string name_, target_, temp_, error_;
+    std::string name_, target_, temp_, error_, buffer_;
 };
 
 // Writes all of `data` to `path` through an OutputFile; false with the reason.

@@ -179,6 +179,7 @@ private:
             // Each event reaches the file before the next: a crash must not lose the ones before it.
             if (record_.isOpen()) {
                 record_.write(recordLines_);
+                record_.flush();
                 recordLines_.clear();
             }
             if (record_.failed()) {

@@ -60,6 +60,12 @@ void pageNote(const std::string& line) { page_call("note", line.c_str()); }
 void pageReady() { page_call("ready", ""); }
 void pageScene(const std::string& name) { page_call("scene", name.c_str()); }
 void pageFailed(const std::string& why) { page_call("failed", why.c_str()); }
+void pageGirl(int girl) { page_call("girl", std::to_string(girl).c_str()); }
+void pageWaiting(const std::vector<std::string>& pictures) {
+    std::string list;
+    for (const auto& p : pictures) list += (list.empty() ? "" : "\n") + p;
+    page_call("waiting", list.c_str());
+}
 
 namespace {
 

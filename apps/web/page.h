@@ -4,6 +4,7 @@
 // first frame is drawn.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace velvet::web {
 
@@ -17,6 +18,11 @@ void pageNote(const std::string& line);
 void pageReady();
 // The running scene's layer class changed.
 void pageScene(const std::string& name);
+// The running scene waits for these pictures (the page shows its loading bar over the last
+// frame and downloads them first); an empty list: it waits no more.
+void pageWaiting(const std::vector<std::string>& pictures);
+// The chosen girl changed (the page downloads her pictures first).
+void pageGirl(int girl);
 // The game cannot run here; the page says why.
 void pageFailed(const std::string& why);
 // The settings given in the page's address (?analytics-endpoint=...&tracking-id=...&ad-unit=...);

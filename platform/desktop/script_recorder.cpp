@@ -33,7 +33,7 @@ std::string ScriptRecorder::touchLine(const char* phase, Vec2 d) {
 void ScriptRecorder::write(const std::string& line) {
     if (finished_ || failed()) return;
     // Line by line to the system: a session that ends in a crash still leaves a script up to it.
-    if (!out_.write(line + "\n")) error_ = out_.error();
+    if (!out_.write(line + "\n") || !out_.flush()) error_ = out_.error();
 }
 
 void ScriptRecorder::flushIdle() {

@@ -229,7 +229,8 @@ std::vector<std::string> partialFiles(const std::filesystem::path& dir) {
 // never leaves a cut file under the output's name: a file that was there keeps what it held.
 TEST(CommandLine, OutputsThatCannotBeWrittenWholeFailTheRunAndNameTheOutput) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "velvet_play_outputs";
+    // Of this process: other checkouts may run the same tests at the same time.
+    fs::path dir = fs::path(::testing::TempDir()) / ("velvet_play_outputs_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string d = dir.string(), play = std::string("'") + VELVET_PLAY_BIN + "'";
@@ -290,7 +291,8 @@ TEST(CommandLine, OutputsThatCannotBeWrittenWholeFailTheRunAndNameTheOutput) {
 // cut the message and an escape sequence cannot reach the terminal.
 TEST(CommandLine, ScriptErrorsShowTheirTextEscapedAndWhole) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "velvet_play_escapes";
+    // Of this process: other checkouts may run the same tests at the same time.
+    fs::path dir = fs::path(::testing::TempDir()) / ("velvet_play_escapes_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     struct Case { std::string line, shown; };

@@ -322,3 +322,32 @@ TEST_F(WindowTest, AnUnwritableDumpEndsTheGameNonZeroAndARecordNameWithALineBrea
     int rc = run({VELVET_PLAY_EXE, record}, 60, "/dev/null", path("replay.err"));
     EXPECT_EQ(rc, 0) << readFile(path("replay.err"));
 }
+
+// A record that runs into a full disk during the session (here a file-size limit of 512 bytes on
+// the game alone) stops with one line, leaves no cut script, and the game ends non-zero at quit.
+TEST_F(WindowTest, ARecordThatRunsOutOfRoomStopsLeavesNoScriptAndEndsTheGameNonZero) {
+    openDisplay(1280, 1280);
+    const std::string record = path("s.play");
+    // The limit holds in the subshell only; its output and exit code reach game.err through cat.
+    const std::string cmd = std::string("( (ulimit -f 1; exec \"$0\" --record \"$1\"); echo \"exit code $?\" ) 2>&1 | cat");
+    game_ = spawn({"sh", "-c", cmd, VELVET_PARLOR_EXE, record}, {display_->env(), leakOptions()}, path("game.err"),
+                  path("game.err"));
+    ASSERT_TRUE(waitForText(path("game.err"), "velvet-parlor: scene ", 30)) << err();
+    window_ = output({"xdotool", "search", "--sync", "--name", "^Velvet Parlor$"}, 20, {display_->env()});
+    ASSERT_FALSE(window_.empty()) << err();
+    window_ = window_.substr(0, window_.find('\n'));
+    readGeometry();
+    for (int i = 0; i < 6 && err().find("the recording stopped") == std::string::npos; ++i) {
+        drag(200, 300, 600, 700, 12);
+        settle(0.2);
+    }
+    EXPECT_NE(err().find("cannot write " + record + ": File too large: the recording stopped"), std::string::npos)
+        << err();
+    closeWindow();
+    EXPECT_TRUE(waitForText(path("game.err"), "exit code ", 30)) << err();
+    EXPECT_NE(err().find("exit code 1"), std::string::npos) << err();
+    EXPECT_FALSE(fs::exists(record));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".partial-"), std::string::npos) << e.path();
+}
+
