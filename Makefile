@@ -3,7 +3,8 @@
 #
 #   make run     the desktop game, or the demo played headless into out/demo/ without a display
 #   make test    every test (unit, scene, JVM, window, acceptance scripts)
-#   make bench   the performance report (one table, and the idle desktop game's CPU use)
+#   make bench   the performance report (one table, the memory at the title before and after a
+#                tour of the scenes, and the idle desktop game's CPU use)
 #   make bench-micro  the micro-benchmarks (Google Benchmark)
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
@@ -41,6 +42,8 @@ test: build
 
 bench: build
 	@$(RELEASE)/bench/velvet-bench
+	@echo
+	@sh bench/tour_memory.sh $(RELEASE)
 	@echo
 	@sh bench/idle_cpu.sh $(RELEASE) 20
 

@@ -114,6 +114,8 @@ struct GLES2Renderer::Impl {
     void prepareRenderTextures(const std::vector<Quad>& qs, int depth);
     void collectPictures(const std::vector<Quad>& qs, int depth);
     std::vector<Texture*> pending;  // pictures of this frame still without pixels
+    std::vector<Texture*> intoTargets;  // pictures drawn into render textures this frame
+    void releaseTargetOnlyPictures(const std::vector<Quad>& frame);
     void renderInto(RenderTexture* rt, int depth);
     void submit(const std::vector<Quad>& qs, float projW, float projH, const Texture* skip);
     void drawBatch(size_t firstVertex, size_t quadCount);
@@ -327,9 +329,26 @@ void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth) {
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
     submit(rt->capturedQuads(), float(tex->pixelWidth()), float(tex->pixelHeight()), tex);
+    for (const Quad& q : rt->capturedQuads())
+        if (q.texture && !RenderTexture::forTexture(q.texture) &&
+            std::find(intoTargets.begin(), intoTargets.end(), q.texture) == intoTargets.end())
+            intoTargets.push_back(q.texture);
     self.version = rt->contentVersion();
     self.rendered = true;
     ++rtPasses;
+}
+
+void GLES2Renderer::Impl::releaseTargetOnlyPictures(const std::vector<Quad>& frame) {
+    // A picture drawn only into a render texture (the layers under a still snapshot of them) is
+    // not needed on the GPU until that render texture is drawn into again, which is rare; it
+    // comes back from its file (or its kept pixels) then.
+    for (Texture* t : intoTargets) {
+        bool shown = std::any_of(frame.begin(), frame.end(), [t](const Quad& q) { return q.texture == t; });
+        if (shown) continue;
+        forget(t, true);
+        t->gpuHandle = 0;
+    }
+    intoTargets.clear();
 }
 
 void GLES2Renderer::Impl::drawBatch(size_t firstVertex, size_t quadCount) {
@@ -477,6 +496,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     m.quads = 0;
     m.fresh = false;
     m.seen.clear();
+    m.intoTargets.clear();
     // Pictures this frame shows for the first time are made all at once, before the first
     // draw needs one.
     m.pending.clear();
@@ -495,6 +515,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     // The figures describe the frame itself; render texture passes are counted apart.
     m.drawCalls -= rtCalls;
     m.quads -= rtQuads;
+    if (!m.intoTargets.empty()) m.releaseTargetOnlyPictures(q.quads());
     if (m.after) m.after();
 }
 
