@@ -28,7 +28,7 @@ SOAK_SEED ?= 1
 SOAK_SWAPS ?= 10000
 FUZZ_SECONDS ?= 60
 # The tests that run under ThreadSanitizer: the HTTP client and transport, the log, and the runner.
-TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
+TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^PictureMemoryTest\.PicturesFirstShownTogether|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
 
 WEB_PORT ?= 8000
 

@@ -187,6 +187,38 @@ TEST_F(PictureMemoryTest, AFileThatDoesNotDecodeWhenFirstDrawnIsDrawnAsItsStandI
     EXPECT_EQ(LogRecorder::instance().lines(), line);
 }
 
+TEST_F(PictureMemoryTest, PicturesFirstShownTogetherAreDecodedSideBySideAndReportedInDrawingOrder) {
+    // Enough pictures that several threads share them; every third one does not decode.
+    std::string good, broken;
+    {
+        std::ifstream in(dir / "pm_a.png", std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    broken = good;
+    broken[broken.find("IDAT") + 4] = '\xff';
+    broken[broken.find("IDAT") + 5] = '\xff';
+    std::vector<Sprite*> sprites;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 24; ++i) {
+        // Named so that drawing order, name order and creation order all differ.
+        std::string name = "pm_many_" + std::to_string((i * 7) % 24) + ".png";
+        const bool bad = i % 3 == 2;
+        std::ofstream(dir / name, std::ios::binary) << (bad ? broken : good);
+        Sprite* s = add(layer, name.c_str(), {float(40 + (i % 6) * 120), float(100 + (i / 6) * 200)}, 24 - i);
+        sprites.push_back(s);
+        if (bad) expected.insert(expected.begin(), "texture: \"" + name + "\" is unreadable (does not decode), using its stand-in");
+    }
+    headless::frame();
+    EXPECT_EQ(LogRecorder::instance().lines(), expected) << "one line each, in the order the frame draws them";
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        Texture* t = sprites[i]->getTexture();
+        EXPECT_EQ(t->isStandIn(), i % 3 == 2) << t->name();
+        EXPECT_TRUE(t->hasImage()) << t->name();
+        if (!t->isStandIn()) EXPECT_EQ(t->visibleRect(), kVisible) << t->name();
+    }
+    EXPECT_EQ(decodes(), 16u);
+}
+
 using PictureMemoryGLTest = WithHeadlessGL<PictureMemoryTest>;
 
 TEST_F(PictureMemoryGLTest, PicturesLeaveTheCPUOnTheGPUAndComeBackFromTheirFilesAfterALostContext) {
