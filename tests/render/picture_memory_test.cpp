@@ -214,7 +214,9 @@ TEST_F(PictureMemoryTest, PicturesFirstShownTogetherAreDecodedSideBySideAndRepor
         Texture* t = sprites[i]->getTexture();
         EXPECT_EQ(t->isStandIn(), i % 3 == 2) << t->name();
         EXPECT_TRUE(t->hasImage()) << t->name();
-        if (!t->isStandIn()) EXPECT_EQ(t->visibleRect(), kVisible) << t->name();
+        if (!t->isStandIn()) {
+            EXPECT_EQ(t->visibleRect(), kVisible) << t->name();
+        }
     }
     EXPECT_EQ(decodes(), 16u);
 }
