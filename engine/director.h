@@ -38,6 +38,8 @@ public:
     virtual void reloadAll() {}
     // Bytes of GPU memory the pictures and render textures it holds take now.
     virtual size_t textureBytes() const { return 0; }
+    // Waits until the frame submitted last has been drawn (only frame traces ask for this).
+    virtual void finishFrame() {}
 };
 
 struct FrameStats {
@@ -157,6 +159,7 @@ private:
     FrameStats stats_;
     std::map<const void*, std::function<void()>> hooks_;
     struct Input { bool back; TouchEvent touch; };
+    void dispatchTouches(const TouchEvent& ev);
     std::deque<Input> input_;
     std::map<int, std::unique_ptr<Touch>> liveTouches_;
 };

@@ -151,9 +151,17 @@ std::string Texture::loadPixels(bool overBudget) {
             char text[96];
             std::snprintf(text, sizeof text, "would pass the decoded-picture budget of %zu MB", cache.decodedBudget_ >> 20);
             problem = text;
-        } else if (p.decode(path_, img) && img.width == w_ && img.height == h_ &&
-                   img.rgba.size() == size_t(w_) * size_t(h_) * 4) {
+        } else if (p.decode(path_, img) && img.width > 0 && img.height > 0 &&
+                   img.rgba.size() == size_t(img.width) * size_t(img.height) * 4) {
             cache.decodes_.fetch_add(1, std::memory_order_relaxed);
+            if (img.width != w_ || img.height != h_) {
+                // A file of another size than the picture was laid out with (one that arrived
+                // after it was first shown as its stand-in): shown whole, stretched over it.
+                if (!marginsKnown_) opaque_ = everyPixelOpaque(img);
+                marginsKnown_ = true;
+                keepPart(std::make_shared<const Image>(std::move(img)), full);
+                return {};
+            }
             Rect r = visibleBounds(img);
             if (!marginsKnown_) {
                 opaque_ = r == full && everyPixelOpaque(img);
@@ -377,20 +385,25 @@ void TextureCache::report(const std::string& name, const std::string& problem) {
     logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
 }
 
+bool TextureCache::readFile(const std::string& name, std::string& path, int& w, int& h, std::string& problem) const {
+    std::string why;
+    path = locate(name, &problem);
+    if (path.empty()) return false;
+    // With a decoder the whole file is looked over (without decoding it), so a file cut short
+    // does not lay the picture out with the size its header claims; the pixels wait for the
+    // first frame that draws the picture.
+    bool sized = provider_.decode ? readWholePngSize(path, w, h, &why) : readPngSize(path, w, h, &why);
+    if (!sized) problem = why == "not a regular file" ? "is not a regular file" : "is unreadable (" + why + ")";
+    return sized;
+}
+
 Texture* TextureCache::load(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     int w = kDefaultSide, h = kDefaultSide;
-    std::string problem;
-    std::string path = locate(name, &problem), why;
-    bool accepted = false;
-    if (!path.empty()) {
-        // With a decoder the whole file is looked over (without decoding it), so a file cut short
-        // does not lay the picture out with the size its header claims; the pixels wait for the
-        // first frame that draws the picture.
-        bool sized = provider_.decode ? readWholePngSize(path, w, h, &why) : readPngSize(path, w, h, &why);
-        if (sized) accepted = true;
-        else problem = why == "not a regular file" ? "is not a regular file" : "is unreadable (" + why + ")";
-    }
+    std::string problem, path;
+    bool accepted = readFile(name, path, w, h, problem);
+    // A file still on its way is no fault: the picture waits as its stand-in, unannounced.
+    bool waiting = !accepted && problem.empty() && path.empty() && awaited_ && awaited_(name);
     if (!accepted) {
         if (const StandInEntry* e = StandInManifest::instance().find(name)) {
             w = e->width;
@@ -399,7 +412,7 @@ Texture* TextureCache::load(const std::string& name) {
             w = h = kDefaultSide;
         }
         if (problem.empty()) problem = "not found";
-        report(name, problem);
+        if (!waiting) report(name, problem);
     }
     // Owned by the cache alone (not by the frame's autorelease pool): purgeUnused() can tell an
     // unused picture by its single reference at any moment, even in the frame it was loaded.
@@ -415,6 +428,31 @@ Texture* TextureCache::load(const std::string& name) {
         t->setVisibleRect(provider_.standInBounds(name, w, h));
     }
     return t;
+}
+
+bool TextureCache::arrive(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it == textures_.end() || !it->second->isStandIn()) return true;
+    Texture* t = it->second.get();
+    int w = 0, h = 0;
+    std::string problem, path;
+    if (!readFile(name, path, w, h, problem)) {
+        if (problem.empty()) problem = "not found";
+        report(name, problem);
+        return false;
+    }
+    // The texture keeps its size (sprites are laid out with it); a file of another size is shown
+    // whole over it. Its stand-in's pixels go; the file is decoded when a frame next draws it.
+    t->setStandIn(false);
+    t->setPath(path);
+    t->part_.reset();
+    t->whole_.reset();
+    t->countBytes();
+    t->opaque_ = false;
+    t->setVisibleRect(Rect(0, 0, float(t->w_), float(t->h_)));
+    t->marginsKnown_ = !provider_.decode;
+    ++t->generation;
+    return true;
 }
 
 Texture* TextureCache::find(const std::string& name) const {
