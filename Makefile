@@ -15,6 +15,8 @@
 #   make web     the game for the browser into build/web/ (needs emscripten)
 #   make serve   serves build/web/ on localhost (WEB_PORT) and prints the address
 #   make bench-web  the bunnymark in headless Chromium: our web build beside PixiJS 7
+#   make contact-sheet  each girl played through every scene and her salon hair in every style and
+#                length, on one page: out/contact-sheet/index.html and contact-sheet.png
 
 RELEASE := build/release
 ASAN := build/asan
@@ -31,7 +33,7 @@ TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServ
 
 WEB_PORT ?= 8000
 
-.PHONY: run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web
+.PHONY: run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web contact-sheet
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -103,5 +105,8 @@ bench-web: web
 	@[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
 	node tests/web/bench_web.js --site build/web
 
+contact-sheet: build
+	python3 tools/art/contact_sheet.py --runner $(RELEASE)/bin/velvet-play --out out/contact-sheet --check
+
 clean:
-	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo
+	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo out/contact-sheet
