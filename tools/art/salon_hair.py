@@ -433,8 +433,8 @@ def swept_lock(side, top):
     # the lock rounds off where it goes behind the ear; its top comes out from under the hair over
     # her crown, so it has no outline there
     shape = pts_l + [(x, EAR_TOP + 12)] + list(reversed(pts_r))
-    sides = pts_l + [(x, EAR_TOP + 12)] + list(reversed(pts_r))
-    return ('<path d="%s" fill="#f2f2f2"/>' % poly(shape) + line(sides, "${outline}", 3.5) +
+    # filled closed, outlined open (down one side and up the other)
+    return ('<path d="%s" fill="#f2f2f2"/>' % poly(shape) + line(shape, "${outline}", 3.5) +
             line([(x - 2, top + 12), (x - 1, EAR_TOP - 4)], SHADE, 2))
 
 
@@ -444,7 +444,8 @@ def braid(side, top, bottom, single=False, lock_only=False):
     course = [c for c in braid_course(side, single) if top + 2 <= c[0] <= bottom]
     tie_y = bottom - 46
     at = lambda y: min(course, key=lambda c: abs(c[0] - y))  # noqa: E731
-    out = [swept_lock(side, top), '<defs><linearGradient id="bh" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#e4e4e4"/>'
+    out = [swept_lock(side, top),
+           '<defs><linearGradient id="bh" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#e4e4e4"/>'
            '<stop offset="0.45" stop-color="#ffffff"/><stop offset="1" stop-color="#d2d2d2"/></linearGradient></defs>']
     # the plaits, from the tie up, so each one lies over the one below it
     plaits, y, k = [], course[0][0], 0
