@@ -27,8 +27,10 @@ The script runs in DIR with --shots DIR and --dump DIR/final.json. The expectati
     PATH lacks JSON
     PATH count JSON = N             an array holds the value N times
     PATH < N, PATH <= N, PATH > N, PATH >= N
-    same dump without EGL           the script runs once more where EGL cannot start (no GL, no
-                                    screenshots) and writes byte for byte the same final dump
+    same dump without EGL [except PATH...]
+                                    the script runs once more where EGL cannot start (no GL, no
+                                    screenshots) and writes the same final dump, apart from the
+                                    PATHs named (fields documented to depend on GL)
 
 PATH walks the dump: `scene`, `globals.girlid`, `fields.carouselIndex`, `fields.girlPicture.visible`,
 `fields.rowPages[5]` (a field named with brackets), `host[-1]` (indexes count from the end when
@@ -182,7 +184,21 @@ def load_dump(path):
 NO_EGL = {'__EGL_VENDOR_LIBRARY_FILENAMES': '/nonexistent/egl_vendor.json'}
 
 
-def same_without_egl(cmd, env, work, final):
+def pruned(doc, paths):
+    """The dump without the fields at PATHs (dotted, as in checks), compared as the runner wrote it."""
+    doc = json.loads(json.dumps(doc))
+    for path in paths:
+        *parents, last = path.split('.')
+        cur = doc
+        for seg in parents:
+            cur = cur.get(seg) if isinstance(cur, dict) else None
+        if not isinstance(cur, dict) or last not in cur:
+            raise Failure(f'the dump has no {path} to leave out')
+        del cur[last]
+    return doc
+
+
+def same_without_egl(cmd, env, work, final, except_paths):
     other = os.path.join(work, 'without-egl')
     os.makedirs(other, exist_ok=True)
     for name in os.listdir(other):
@@ -195,8 +211,8 @@ def same_without_egl(cmd, env, work, final):
                           errors='replace', timeout=240)
     if 'screenshots are off' not in proc.stderr:
         raise Failure('the run without EGL still had GL: ' + proc.stderr[-400:])
-    with_gl, without = load_dump(final), load_dump(dump)
-    if open(final, 'rb').read() != open(dump, 'rb').read():
+    with_gl, without = pruned(load_dump(final), except_paths), pruned(load_dump(dump), except_paths)
+    if json.dumps(with_gl) != json.dumps(without):
         keys = [k for k in with_gl if with_gl.get(k) != without.get(k)]
         detail = ''
         if 'log' in keys:
@@ -261,8 +277,9 @@ def run_script(args):
                 if text not in proc.stderr:
                     raise Failure(f'standard error lacks {text!r}')
                 continue
-            if s == 'same dump without EGL':
-                same_without_egl(cmd, env, work, final)
+            m = re.fullmatch(r'same dump without EGL(?:\s+except\s+(.+))?', s)
+            if m:
+                same_without_egl(cmd, env, work, final, (m.group(1) or '').split())
                 continue
             m = re.fullmatch(r'(absent|exists)\s+(\S+)', s)
             if m:
