@@ -19,6 +19,8 @@
 #   make bench-web  the page's load (bytes and time to the title and to the first tap, at full
 #                speed and on a slow phone's line, beside the title-only limit), the offline second
 #                visit, and the bunnymark beside PixiJS 7, in headless Chromium
+#   make contact-sheet  each girl played through every scene and her salon hair in every style and
+#                length, on one page: out/contact-sheet/index.html and contact-sheet.png
 
 RELEASE := build/release
 ASAN := build/asan
@@ -35,7 +37,7 @@ TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServ
 
 WEB_PORT ?= 8000
 
-.PHONY: browser-driver run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web
+.PHONY: browser-driver run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web contact-sheet
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -112,5 +114,8 @@ serve:
 bench-web: web browser-driver
 	node tests/web/bench_web.js --site build/web
 
+contact-sheet: build
+	python3 tools/art/contact_sheet.py --runner $(RELEASE)/bin/velvet-play --out out/contact-sheet --check
+
 clean:
-	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo
+	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo out/contact-sheet
