@@ -302,17 +302,11 @@ int run(const parlor::Options& o) {
     note("quit after %lu frames", session.framesDrawn());
     ve::HttpClient::instance().shutdown();  // cancels what is still in flight
 
-    // Everything down in order: the scene and its textures while the context is still there,
-    // then the renderer, the audio device and the window.
-    velvet::shutdownForTests();
-    ve::TextureCache::instance().removeAll();
-    ve::Director::instance().setRenderer(nullptr);
 #ifdef VELVET_HAVE_GLES2
-    renderer.reset();
+    parlor::closeDesktop(std::move(renderer), std::move(window));
+#else
+    parlor::closeDesktop(nullptr, std::move(window));
 #endif
-    ve::AudioEngine::instance().setBackend(nullptr);
-    setHostBridge(nullptr);
-    window.reset();
     SDL_Quit();
     return rc;
 }

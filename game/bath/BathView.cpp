@@ -90,7 +90,7 @@ ve::Scene* BathView::scene() { return ve::sceneWith<BathView>(); }
 BathView* BathView::create() { return createGameLayer<BathView>(); }
 
 // The layout's sprites are named by their rows as they are built; these are the rest.
-BathView::BathView() : ActivityLayer("BathView", kSettings) {
+BathView::BathView() : ActivityLayer("BathView", kSettings, StartLook::Fresh) {
     field("showerSpray", showerSpray);
     // The spray follows the finger only while the shower is in hand.
     parks("showerSpray", [this] { return showerHeld; });
@@ -109,13 +109,7 @@ BathView::BathView() : ActivityLayer("BathView", kSettings) {
 
 bool BathView::init() {
     if (!ActivityLayer::init()) return false;
-    menuState = 1;
-    mainScreenFalse();
-    setBackKeyInput(true);
-    resetLook();
     tapOn = 0;
-    setTouchInput(true);
-    readWinSize();
     addLayout();
     addShowerSpray();
     buildSettingsMenu();

@@ -116,13 +116,8 @@ dressup_girl1::dressup_girl1() : ActivityLayer("dressup_girl1", kSettings) {
 
 bool dressup_girl1::init() {
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    setBackKeyInput(true);
     for (int& c : pageCounters) c = 0;
     wardrobeCategory = 0;
-    menuState = 1;
-    readWinSize();
-    setTouchInput(true);
     buildGirl();
     buildSettingsMenu();
     kit::addRows(*this, kCloseMark, girlid);

@@ -200,7 +200,7 @@ ve::Scene* wedding_makeover::scene() { return ve::sceneWith<wedding_makeover>();
 
 wedding_makeover* wedding_makeover::create() { return createGameLayer<wedding_makeover>(); }
 
-wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings) {
+wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings, StartLook::Fresh) {
     field("shelfPage", shelfPage);
     field("cutterOn", cutterOn);
     field("pimpleOn", pimpleOn);
@@ -232,17 +232,11 @@ wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettin
 
 bool wedding_makeover::init() {
     shelfPage = 0;
-    menuState = 1;
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    resetLook();
-    readWinSize();
     ve::AudioEngine::instance().stopSounds();
     cutterOn = pimpleOn = wrinkleOn = steamOn = cucumbersOn = 0;
     brushKind = maskKind = showerKind = lastShowerKind = towelKind = 0;
     kitOut = 0;
-    setTouchInput(true);
-    setBackKeyInput(true);
 
     buildRows(*this, kFaceRows);
     if (kit::isGirl(girlid)) kit::swapPicture(girlFace, kit::girlPicture(kFaces, girlid));

@@ -88,12 +88,7 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
 bool weddingmakeup::init() {
     if (!ActivityLayer::init()) return false;
     for (int& p : rowPages) p = 0;
-    mainScreenFalse();
     openCategory = kBarShown;
-    menuState = 1;
-    readWinSize();
-    setTouchInput(true);
-    setBackKeyInput(true);
     activeTool = kNoTool;
     lipstickChoice = 0;
     shadowChoice = 0;

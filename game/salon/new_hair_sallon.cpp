@@ -102,7 +102,7 @@ ve::Scene* new_hair_sallon::scene() { return ve::sceneWith<new_hair_sallon>(); }
 
 new_hair_sallon* new_hair_sallon::create() { return createGameLayer<new_hair_sallon>(); }
 
-new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings) {
+new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings, StartLook::Fresh) {
     field("toolPage", toolPage);
     field("colourPage", colourPage);
     field("pagingMode", pagingMode);
@@ -147,15 +147,9 @@ bool new_hair_sallon::init() {
     toolPage = 1;
     colourPage = 0;
     pagingMode = 0;
-    menuState = 1;
     for (int& s : lengthStage) s = 3;
     for (int& f : foamLevel) f = 0;
-    resetLook();
-    readWinSize();
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    setTouchInput(true);
-    setBackKeyInput(true);
     addScene();
     addToolShelf();
     buildSettingsMenu();

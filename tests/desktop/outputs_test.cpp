@@ -2,7 +2,11 @@
 // finding out when the player quits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "proc.h"
 
@@ -14,21 +18,21 @@ TEST(DesktopOutputs, UnwritableOutputsAreRefusedBeforeTheWindowOpens) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string err = (dir / "game.err").string();
-    struct Case { std::vector<std::string> args; std::string message; };
+    const std::string exe = VELVET_PARLOR_EXE;
+    struct Case { std::vector<std::string> argv; std::string message; };
     const Case cases[] = {
-        {{"--dump", "/nonexistent-folder/live.json"}, "cannot write /nonexistent-folder/live.json: no folder"},
-        {{"--dump", dir.string()}, "is a folder"},
-        {{"--record", "/dev/full"}, "cannot write /dev/full: No space left on device"},
-        {{"--record", "/nonexistent-folder/s.play"}, "cannot write /nonexistent-folder/s.play"},
+        {{exe, "--dump", "/nonexistent-folder/live.json"}, "cannot write /nonexistent-folder/live.json: no folder"},
+        {{exe, "--dump", dir.string()}, "is a folder"},
+        {{"sh", "-c", "exec \"$0\" --dump - >&-", exe}, "cannot write standard output: it is closed"},
+        {{exe, "--record", "/dev/full"}, "cannot write /dev/full: No space left on device"},
+        {{exe, "--record", "/nonexistent-folder/s.play"}, "cannot write /nonexistent-folder/s.play"},
     };
     for (const Case& c : cases) {
         fs::remove(err);
-        std::vector<std::string> argv{VELVET_PARLOR_EXE};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         // No display: a game that got as far as its window would fail for another reason.
-        int rc = run(argv, 30, "/dev/null", err, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        int rc = run(c.argv, 30, "/dev/null", err, {"DISPLAY=", "WAYLAND_DISPLAY="});
         const std::string text = readFile(err);
-        EXPECT_EQ(rc, 1) << c.args[1] << "\n" << text;
+        EXPECT_EQ(rc, 1) << c.message << "\n" << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         EXPECT_EQ(text.find("SDL"), std::string::npos) << "refused only after starting SDL:\n" << text;
     }
