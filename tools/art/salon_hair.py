@@ -368,7 +368,7 @@ def crown_piece(box, curly, colour=None):
     bottom = y1 - 3
     hair = hair_path(style, y_to=bottom + 10, snug=True)
     # at her temples the hair turns back behind her ears, so the ends round up there
-    edge = [(x, y - 40 * smooth((abs(x - TOP[0]) - 100) / 40.0)) for x, y in end_edge("plain", x0 - 4, x1 + 4, bottom)]
+    edge = [(x, y - 12 * smooth((abs(x - TOP[0]) - 110) / 30.0)) for x, y in end_edge("plain", x0 - 4, x1 + 4, bottom)]
     cut = poly([(x0 - 4, y0 - 4), (x1 + 4, y0 - 4)] + edge)
     light, dark = (colour if colour else ("#ffffff", "#dcdcdc"))
     out = [defs(hair, cut, y0, bottom + 60, light, dark)]
@@ -382,7 +382,7 @@ def crown_piece(box, curly, colour=None):
             '<g clip-path="url(#hair)">%s</g>' % "".join(inside),
             '<path d="%s" fill="none" stroke="${outline}" stroke-width="7" stroke-linejoin="round"/>' % hair]
     out.append('<g clip-path="url(#cut)">%s</g>' % "".join(body))
-    out.append('<g clip-path="url(#hair)">%s</g>' % line(edge, ENDS, 3))
+    out.append('<g clip-path="url(#hair)">%s</g>' % line(edge, "#5e3d20" if colour else ENDS, 3))
     return "".join(out)
 
 
@@ -422,20 +422,25 @@ def braid_course(side, single=False):
 
 
 def swept_lock(side, top):
-    """Hair drawn back from her temple, tucked behind her ear."""
-    x = 250 if side < 0 else 510
+    """Hair drawn back from her temple, tucked behind her ear: it comes out from under the hair
+    over her crown, swells a little over the side of her head and narrows into the ear."""
+    # on her left the picture ends close beside her head, so the lock swells less there
+    x_top, swell = (254, 6) if side < 0 else (503, 1.5)
     pts_l, pts_r = [], []
     for i in range(21):
-        y = top + 2 + (EAR_TOP + 6 - top) * i / 20.0
-        w = 20 - 9 * (i / 20.0) ** 1.4
+        u = i / 20.0
+        y = top + 2 + (EAR_TOP + 6 - top) * u
+        x = x_top + side * (swell * math.sin(math.pi * u) + 2 * u)
+        w = 23 - 12 * u ** 1.3
         pts_l.append((x - w / 2, y))
         pts_r.append((x + w / 2, y))
     # the lock rounds off where it goes behind the ear; its top comes out from under the hair over
     # her crown, so it has no outline there
-    shape = pts_l + [(x, EAR_TOP + 12)] + list(reversed(pts_r))
+    tip = (x_top + side * 2, EAR_TOP + 12)
+    shape = pts_l + [tip] + list(reversed(pts_r))
+    strand = [((a[0] + b[0]) / 2 - side * 2, a[1]) for a, b in zip(pts_l, pts_r)][2:-2]
     # filled closed, outlined open (down one side and up the other)
-    return ('<path d="%s" fill="#f2f2f2"/>' % poly(shape) + line(shape, "${outline}", 3.5) +
-            line([(x - 2, top + 12), (x - 1, EAR_TOP - 4)], SHADE, 2))
+    return ('<path d="%s" fill="#f2f2f2"/>' % poly(shape) + line(shape, "${outline}", 3.5) + line(strand, SHADE, 2))
 
 
 def braid(side, top, bottom, single=False, lock_only=False):
