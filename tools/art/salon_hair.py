@@ -35,7 +35,7 @@ ENDS = "#6e6e6e"  # the ends of a layer over longer hair: a shadow line, not an 
 STYLE = {
     "plain": dict(edge=(2.5, 90), ends="tips", strands="flow"),
     "straight": dict(edge=(0, 1), ends="blunt", strands="straight"),
-    "curly": dict(edge=(10, 38), ends="ringlets", strands="curls"),
+    "curly": dict(edge=(12, 46), ends="ringlets", strands="curls"),
     "big roll": dict(edge=(11, 96), ends="rolls", strands="big waves"),
     "small roll": dict(edge=(6, 22), ends="coils", strands="coils"),
 }
@@ -208,7 +208,7 @@ def end_edge(style, x0, x1, bottom):
             x -= w
             k += 1
     else:
-        r = {"ringlets": 12.0, "coils": 9.0, "rolls": 26.0}[ends]
+        r = {"ringlets": 15.0, "coils": 9.0, "rolls": 26.0}[ends]
         x = x1
         while x > x0 - 2 * r:
             k = math.floor(x / (2 * r))
@@ -235,7 +235,7 @@ def region_piece(box, part, style, back=False):
     inside += strands(style, y0, bottom)
     ends = STYLE[style]["ends"]
     if ends in ("rolls", "ringlets"):
-        inside.append(rolls(x0, x1, bottom - 2, 26.0 if ends == "rolls" else 12.0))
+        inside.append(rolls(x0, x1, bottom - 2, 26.0 if ends == "rolls" else 15.0))
     if x0 < PART_X < x1:
         # the parting, where this piece meets the hair over her other side
         inside.append(line([(PART_X + 1, TOP[1]), (PART_X + 2, 176), (PART_X + 6, 206)], DEEP, 3))
@@ -294,19 +294,19 @@ def curls(y0, y1):
     while y < y1 + 10:
         for side in (-1, 1):
             a, b = side_bounds(y, side)
-            n = 4
+            n = 3
             for i in range(n):
                 f = (i + 0.5 + (0.5 if row % 2 else 0)) / (n + 0.5)
                 x = a + (b - a) * f
-                r = 10 + 3 * wobble(row * 7 + i, side)
+                r = 13 + 4 * wobble(row * 7 + i, side)
                 spiral = []
                 turn = 1 if (row + i) % 2 else -1
                 for j in range(26):
                     t = j / 25.0 * 1.7 * math.pi
                     rr = r * (1 - t / (2.4 * math.pi))
                     spiral.append((x + turn * rr * math.cos(t), y - rr * math.sin(t)))
-                out.append(line(spiral, DEEP if (row + i) % 3 else SHADE, 2.6))
-        y += 22
+                out.append(line(spiral, DEEP if (row + i) % 3 else SHADE, 3))
+        y += 28
         row += 1
     return "".join(out)
 
