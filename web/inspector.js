@@ -527,6 +527,8 @@
 
     // An outline layer over the game canvas, and the catcher of taps while picking.
     var over = el('canvas', 'inspector-over');
+    over.style.position = 'fixed';
+    over.style.pointerEvents = 'none';
     document.body.appendChild(over);
     var overlay = new Overlay(over);
     function place() {

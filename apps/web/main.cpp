@@ -26,6 +26,7 @@
 #include "apps/web/fetch_transport.h"
 #include "apps/web/input.h"
 #include "apps/web/page.h"
+#include "apps/web/session.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void followCanvasSize() {
     if (w <= 0 || h <= 0 || (w == game.width && h == game.height)) return;
     game.width = w;
     game.height = h;
+    velvet::web::sessionSurface(w, h);
     ve::DrawingSurface::instance().setFrameSize(float(w), float(h));
     game.renderer->setSurface(w, h);
 }
@@ -84,9 +86,14 @@ void frame() {
     game.lastFrame = now;
     if (game.hidden || game.contextLost) return;
     followCanvasSize();
-    velvet::renderFrame(dt);
+    bool recording = velvet::web::sessionRecording();
+    velvet::web::sessionBeforeFrame();
+    // A recorded session runs on the runner's clock: one frame interval per drawn frame.
+    velvet::renderFrame(recording ? 0 : dt);
+    if (recording) velvet::web::sessionFrameDone();
     if (!game.launched) {
         game.launched = true;
+        if (velvet::web::pageAsksToRecord()) velvet::web::startSession(game.width, game.height);
         velvet::web::pageReady();
     }
     if (ve::Layer* l = ve::Director::instance().runningLayer(); l && l->sceneClassName() != game.scene) {
@@ -102,9 +109,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (hidden) {
         velvet::web::releaseFinger();  // a touch held while the page went away must end
         velvet::pause();
+        velvet::web::sessionLifecycle(true);
     } else {
         game.lastFrame = 0;  // the time spent away is not game time
         velvet::resume();
+        velvet::web::sessionLifecycle(false);
     }
     return EM_FALSE;
 }
@@ -135,6 +144,7 @@ int main() {
     ve::setLogSink([](const ve::LogEntry& e) { velvet::web::pageLog(e.text); });
     velvet::web::applyPageSettings();
     if (velvet::web::pageAsksToRecord()) {
+        velvet::web::wantSession();
         ve::LogRecorder::instance().startRecording();
         ve::HttpClient::instance().setRecording(true);
     }
