@@ -1,18 +1,14 @@
 #include "apps/velvet-parlor/script_recorder.h"
 
-#include <cerrno>
-#include <cstring>
-
 namespace ve::desktop {
 
-// Flushed line by line: a session that ends in a crash still leaves a script up to it.
-ScriptRecorder::ScriptRecorder() : script_([this](const std::string& line) { out_ << line << '\n' << std::flush; }) {}
+ScriptRecorder::ScriptRecorder() : script_([this](const std::string& line) { write(line); }) {}
 
 std::unique_ptr<ScriptRecorder> ScriptRecorder::open(const std::string& path, std::string* why) {
     std::unique_ptr<ScriptRecorder> r(new ScriptRecorder());
-    r->out_.open(path, std::ios::out | std::ios::trunc);
-    if (!r->out_) {
-        if (why) *why = "cannot write " + path + ": " + std::strerror(errno);
+    std::string err;
+    if (!r->out_.open(path, err)) {
+        if (why) *why = err;
         return nullptr;
     }
     r->path_ = path;
@@ -21,10 +17,20 @@ std::unique_ptr<ScriptRecorder> ScriptRecorder::open(const std::string& path, st
 
 ScriptRecorder::~ScriptRecorder() { finish(); }
 
-void ScriptRecorder::finish() {
-    if (script_.finished()) return;
+void ScriptRecorder::write(const std::string& line) {
+    if (finished_ || failed()) return;
+    // Line by line to the system: a session that ends in a crash still leaves a script up to it.
+    if (!out_.write(line + "\n") || !out_.flush()) error_ = out_.error();
+}
+
+bool ScriptRecorder::finish() {
+    if (finished_) return !failed();
     script_.finish();
-    out_.close();
+    finished_ = true;
+    std::string why;
+    if (failed()) out_.discard();
+    else if (!out_.commit(why)) error_ = why;
+    return !failed();
 }
 
 }  // namespace ve::desktop

@@ -1,12 +1,12 @@
 #include "inspector.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "contact_sheet.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/output_file.h"
 #include "inspect.h"
 #include "json.h"
 
@@ -156,25 +156,7 @@ bool Inspector::write(const std::string& dir, std::string& why) const {
         why = "cannot create folder " + dir + ": " + ec.message();
         return false;
     }
-    const fs::path path = fs::path(dir) / "index.html";
-    const fs::path tmp = fs::path(dir) / ".index.html.part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << page();
-        f.close();
-        if (!f) {
-            fs::remove(tmp, ec);
-            why = "cannot write " + path.string();
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        why = "cannot write " + path.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return ve::writeWholeFile((fs::path(dir) / "index.html").string(), page(), why);
 }
 
 }  // namespace play

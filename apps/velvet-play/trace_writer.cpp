@@ -1,31 +1,17 @@
 #include "trace_writer.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "engine/trace.h"
 #include "json.h"
 
 namespace play {
 
 TraceWriter::~TraceWriter() {
-    if (!f_) return;
-    ve::trace::setSink(nullptr);
-    std::fclose(f_);
-    std::error_code ec;
-    std::filesystem::remove(part_, ec);
+    if (out_.isOpen()) ve::trace::setSink(nullptr);  // the file itself is dropped unless closed
 }
 
 bool TraceWriter::open(const std::string& path, std::string& why) {
-    path_ = path;
-    part_ = path + ".part";
-    f_ = std::fopen(part_.c_str(), "wb");
-    if (!f_) {
-        why = "cannot write " + part_ + ": " + std::strerror(errno);
-        return false;
-    }
-    std::fputs("{\"displayTimeUnit\":\"ms\",\"traceEvents\":[\n", f_);
+    if (!out_.open(path, why)) return false;
+    out_.write("{\"displayTimeUnit\":\"ms\",\"traceEvents\":[\n");
     event(R"({"name":"process_name","ph":"M","pid":1,"tid":1,"args":{"name":"velvet-play"}})");
     event(R"({"name":"thread_name","ph":"M","pid":1,"tid":1,"args":{"name":"game"}})");
     ve::trace::setSink([this](const ve::trace::Span& s) {
@@ -58,14 +44,14 @@ bool TraceWriter::open(const std::string& path, std::string& why) {
 }
 
 void TraceWriter::event(const std::string& json) {
-    if (!f_) return;
-    if (!first_) std::fputs(",\n", f_);
+    if (!out_.isOpen()) return;
+    if (!first_) out_.write(",\n");
     first_ = false;
-    if (std::fputs(json.c_str(), f_) < 0) failed_ = true;
+    out_.write(json);
 }
 
 void TraceWriter::line(int number, const std::string& text) {
-    if (!f_) return;
+    if (!out_.isOpen()) return;
     std::string e;
     JsonWriter w(e);
     w.beginObject(true);
@@ -88,28 +74,13 @@ void TraceWriter::line(int number, const std::string& text) {
 }
 
 bool TraceWriter::close(std::string& why) {
-    if (!f_) {
+    if (!out_.isOpen()) {
         why = "no trace is open";
         return false;
     }
     ve::trace::setSink(nullptr);
-    std::fputs("\n]}\n", f_);
-    bool ok = !failed_ && std::fflush(f_) == 0 && !std::ferror(f_);
-    ok = std::fclose(f_) == 0 && ok;
-    f_ = nullptr;
-    std::error_code ec;
-    if (!ok) {
-        std::filesystem::remove(part_, ec);
-        why = "cannot write " + path_;
-        return false;
-    }
-    std::filesystem::rename(part_, path_, ec);
-    if (ec) {
-        std::filesystem::remove(part_, ec);
-        why = "cannot write " + path_ + ": " + ec.message();
-        return false;
-    }
-    return true;
+    out_.write("\n]}\n");
+    return out_.commit(why);
 }
 
 }  // namespace play

@@ -1,11 +1,12 @@
 // `velvet-play --trace FILE`: every frame's phases as trace events in the trace-event JSON
 // format that Perfetto UI and chrome://tracing open (complete "X" events in microseconds, one
 // per phase per frame, each with its frame number), and each script line as an instant event,
-// so a slow frame can be found and taken apart. Written to FILE.part as the run goes and moved
-// to FILE when it is complete.
+// so a slow frame can be found and taken apart. Written beside FILE as the run goes and moved
+// to FILE when it is complete; a write that fails is reported by close().
 #pragma once
-#include <cstdio>
 #include <string>
+
+#include "engine/output_file.h"
 
 namespace play {
 
@@ -21,9 +22,8 @@ public:
 
 private:
     void event(const std::string& json);
-    std::string path_, part_;
-    FILE* f_ = nullptr;
-    bool first_ = true, failed_ = false;
+    ve::OutputFile out_;
+    bool first_ = true;
 };
 
 }  // namespace play

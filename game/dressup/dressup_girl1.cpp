@@ -29,7 +29,7 @@ const kit::ByGirl kBodies{"dressup_character_three.png", "dressup_character_two.
 const kit::ByGirl kEyes{"dressup_eyes_char_1.png", "dressup_eyes_char_2.png", "dressup_eyes_char_3.png",
                         "dressup_eyes_char_4.png"};
 
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 constexpr kit::Look kBlack{true, 255, {0, 0, 0}};  // lashes and liner before the look tints them
 constexpr ve::Vec2 kOff = Girl::kParked;
 
@@ -116,27 +116,22 @@ dressup_girl1::dressup_girl1() : ActivityLayer("dressup_girl1", kSettings) {
 
 bool dressup_girl1::init() {
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    setBackKeyInput(true);
     for (int& c : pageCounters) c = 0;
     wardrobeCategory = 0;
-    menuState = 1;
-    readWinSize();
-    setTouchInput(true);
     buildGirl();
     buildSettingsMenu();
-    kit::addRows(*this, kCloseMark);
+    kit::addRows(*this, kCloseMark, girlid);
     createSlidingLayer();
     reportScreenView(this, "Dressup_girl1");
     return true;
 }
 
 void dressup_girl1::buildGirl() {
-    kit::addRows(*this, kFigure);
+    kit::addRows(*this, kFigure, girlid);
     addArrows(100);
-    kit::addRows(*this, kEyeLens);
-    if (blush_id != 0) kit::addRows(*this, kBlush);
-    kit::addRows(*this, kFace);
+    kit::addRows(*this, kEyeLens, girlid);
+    if (blush_id != 0) kit::addRows(*this, kBlush, girlid);
+    kit::addRows(*this, kFace, girlid);
     applyFaceLook();
     wearChosenOutfit();
 }

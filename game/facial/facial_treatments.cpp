@@ -181,6 +181,5 @@ void wedding_makeover::onTouchesEnded(const ve::TouchSet& touches) {
     maskTouchEnded();
     // The tap that picked a tool keeps it in hand; otherwise the tool in hand goes back, and
     // with none in hand a tap may take the cucumbers off.
-    if (picking_.consume()) return;
-    if (!kit::dispatchTools(*this, kToolOrder, ve::TouchPhase::Ended, touchPoint)) cucumberCheck();
+    if (kit::endTools(*this, kToolOrder, touchPoint, picking_) == kit::TouchEnd::NoTool) cucumberCheck();
 }

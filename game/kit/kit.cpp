@@ -6,14 +6,11 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/texture.h"
-#include "game/shell/globals.h"
 
 namespace kit {
 
-int girlIndex() { return girlid >= 1 && girlid <= 4 ? girlid - 1 : 0; }
-
-const char* girlPicture(const ByGirl& pictures, const char* otherwise) {
-    if (girlid >= 1 && girlid <= 4) return pictures[size_t(girlid - 1)];
+const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise) {
+    if (isGirl(girl)) return pictures[size_t(girl - 1)];
     return otherwise ? otherwise : pictures[0];
 }
 
@@ -82,6 +79,15 @@ void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const ch
     menu = ve::Menu::create({item});
     menu->setPosition(layer.at(spot.x, spot.y));
     layer.addChild(menu, z);
+}
+
+ve::ParticleSystem* addSpray(GameLayer& layer, int count, const char* picture, float scale, ve::Vec2 spot, int z) {
+    ve::ParticleSystem* spray = ve::ParticleSystem::createGalaxy(count);
+    spray->setTexture(ve::TextureCache::instance().load(picture));
+    spray->setScale(scale);
+    spray->setPosition(layer.at(spot.x, spot.y));
+    layer.addChild(spray, z);
+    return spray;
 }
 
 bool turnPage(int& page, int delta, int lo, int hi) {

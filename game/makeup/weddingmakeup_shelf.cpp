@@ -7,16 +7,16 @@
 
 using namespace makeup;
 
-void weddingmakeup::blush_method() { openCategoryOf(700); }
-void weddingmakeup::eyebrow_method() { openCategoryOf(900); }
-void weddingmakeup::eyeshadow_method() { openCategoryOf(1000); }
-void weddingmakeup::eyelash_metohd() { openCategoryOf(800); }
-void weddingmakeup::eyes_metohd() { openCategoryOf(400); }
-void weddingmakeup::eyeliner_method() { openCategoryOf(600); }
-void weddingmakeup::lipstick_method() { openCategoryOf(500); }
-void weddingmakeup::earring_method() { openCategoryOf(200); }
-void weddingmakeup::nackless_method() { openCategoryOf(300); }
-void weddingmakeup::hair_metohd() { openCategoryOf(100); }
+void weddingmakeup::blush_method() { openCategoryOf(kBlushes); }
+void weddingmakeup::eyebrow_method() { openCategoryOf(kBrows); }
+void weddingmakeup::eyeshadow_method() { openCategoryOf(kShadows); }
+void weddingmakeup::eyelash_metohd() { openCategoryOf(kLashes); }
+void weddingmakeup::eyes_metohd() { openCategoryOf(kEyeColours); }
+void weddingmakeup::eyeliner_method() { openCategoryOf(kLiners); }
+void weddingmakeup::lipstick_method() { openCategoryOf(kLipsticks); }
+void weddingmakeup::earring_method() { openCategoryOf(kEarrings); }
+void weddingmakeup::nackless_method() { openCategoryOf(kNecklaces); }
+void weddingmakeup::hair_metohd() { openCategoryOf(kHairs); }
 
 void weddingmakeup::parkAllRows() {
     for (MenuPanel* row : itemRows) {
@@ -29,7 +29,7 @@ void weddingmakeup::parkAllRows() {
 
 void weddingmakeup::openCategoryOf(int code) {
     const Category* c = categoryOf(code);
-    if (!c || code == 0) return;
+    if (!c || code == kBarShown) return;
     if (c->guarded && temp != 1) return;
     openCategory = code;
     parkAllRows();
@@ -40,12 +40,12 @@ void weddingmakeup::openCategoryOf(int code) {
         if (r < 0) break;
         itemRows[r]->setPosition(at(c->open.x, c->open.y));
     }
-    if (code == 700) blushLayer->setVisible(true);
+    if (code == kBlushes) blushLayer->setVisible(true);
 }
 
 void weddingmakeup::closeCategory() {
     closeMark->setPosition(at(kCloseMarkParked.x, kCloseMarkParked.y));
-    openCategory = 0;
+    openCategory = kBarShown;
     categoryBar->setVisible(true);
     categoryBar->setEnabled(true);
     parkAllRows();
@@ -65,9 +65,9 @@ void weddingmakeup::turnShelfPage(ve::Ref* sender, int step) {
     // rows (or the bar) move left, from wherever they are now.
     const kit::PageRule rule{0, c->pageLimit, kit::When::Always};
     std::vector<ve::Node*> moved;
-    if (openCategory == 0) moved.push_back(categoryBar);
+    if (openCategory == kBarShown) moved.push_back(categoryBar);
     for (int r : c->rows) {
-        if (r < 0 || openCategory == 0) break;
+        if (r < 0 || openCategory == kBarShown) break;
         moved.push_back(itemRows[r]);
     }
     kit::pressPage(rowPages[openCategory / 100], step, rule, button, (scaleX + scaleY) / 2, moved,

@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "game/shell/globals.h"
+#include "game/shell/host.h"
 #include "game/shell/sound.h"
 
 namespace {
@@ -19,8 +20,8 @@ const OpenSpot kOpen[] = {
 };
 }  // namespace
 
-ActivityLayer::ActivityLayer(const char* className, const SettingsMenuConfig& config)
-    : GameLayer(className), config_(config) {
+ActivityLayer::ActivityLayer(const char* className, const SettingsMenuConfig& config, StartLook look)
+    : GameLayer(className), config_(config), startLook_(look) {
     field("menuState", menuState);
     field("settingsItem", settingsItem);
     field("settingsMenu", settingsMenu);
@@ -63,6 +64,17 @@ void ActivityLayer::buildSettingsMenu() {
         addChild(m, 100);
     }
     addChild(addButton(settingsItem, settingsMenu, "menu_default.png", &ActivityLayer::setting), 100);
+}
+
+bool ActivityLayer::init() {
+    if (!GameLayer::init()) return false;
+    menuState = 1;
+    mainScreenFalse();
+    if (startLook_ == StartLook::Fresh) resetLook();
+    readWinSize();
+    setTouchInput(true);
+    setBackKeyInput(true);
+    return true;
 }
 
 void ActivityLayer::setting(ve::Ref*) {

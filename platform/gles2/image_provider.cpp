@@ -14,6 +14,7 @@
 
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/output_file.h"
 #include "engine/texture.h"
 
 // The stb implementations stay private to this file, so another part of the program that
@@ -667,17 +668,12 @@ bool writePng(const std::string& path, const Image& img, std::string* error) {
         if (error) *error = "PNG encoding failed";
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()))) {
-        if (error) *error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    return true;
+    // Written aside and renamed: a picture cut short by a full disk never takes the name.
+    std::string why;
+    if (ve::writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), why))
+        return true;
+    if (error) *error = why;
+    return false;
 }
 
 bool exportStandIns(const std::string& dir, std::string* error, int* count) {

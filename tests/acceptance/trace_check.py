@@ -51,7 +51,8 @@ def main():
 
     if not check(r.returncode == 0, "the traced run succeeds (%s)" % r.stderr.strip()[-200:]):
         return 1
-    check(not os.path.exists(trace + ".part"), "no partial file is left beside the trace")
+    check(not [n for n in os.listdir(a.work) if n.startswith("run.trace.json.partial")],
+          "no partial file is left beside the trace")
     with open(trace) as f:
         data = json.load(f)
     events = data.get("traceEvents")

@@ -45,7 +45,7 @@ protected:
     void TearDown() override {
         session_.reset();
         recorder_.reset();
-        velvet::shutdownForTests();
+        velvet::shutdown();
         ve::headless::resetEngine();
         setHostBridge(nullptr);
         if (!dir_keep_) fs::remove_all(dir_);

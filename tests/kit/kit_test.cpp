@@ -52,7 +52,7 @@ protected:
 TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
     girlid = 3;
     TableLayer* l = make();
-    kit::addRows(*l, kRows);
+    kit::addRows(*l, kRows, girlid);
     ASSERT_NE(l->body, nullptr);
     ASSERT_NE(l->spots[1], nullptr);
     EXPECT_EQ(l->body->pictureName(), "girl3_body.png");
@@ -84,7 +84,7 @@ TEST_F(KitTest, ARowWithNoPictureForAnUnknownGirlIsNotBuilt) {
     for (int girl : {2, 0, 9}) {
         girlid = girl;
         TableLayer* l = make();
-        kit::addRows(*l, rows);
+        kit::addRows(*l, rows, girlid);
         const bool known = girl == 2;
         EXPECT_EQ(l->body != nullptr, known) << girl;
         EXPECT_EQ(l->fields().find("body") != nullptr, known) << girl;
@@ -103,9 +103,8 @@ TEST_F(KitTest, GirlOutOfRangeFallsBackInsteadOfReadingPastTheTable) {
     for (const Case& c : {Case{1, nullptr, "girl1_body.png", 0}, Case{4, "x.png", "girl4_body.png", 3},
                           Case{0, nullptr, "girl1_body.png", 0}, Case{5, "x.png", "x.png", 0},
                           Case{-7, "x.png", "x.png", 0}}) {
-        girlid = c.girl;
-        EXPECT_STREQ(kit::girlPicture(kBodies, c.otherwise), c.expected) << c.girl;
-        EXPECT_EQ(kit::girlIndex(), c.index) << c.girl;
+        EXPECT_STREQ(kit::girlPicture(kBodies, c.girl, c.otherwise), c.expected) << c.girl;
+        EXPECT_EQ(kit::girlIndex(c.girl), c.index) << c.girl;
     }
 }
 
@@ -138,6 +137,7 @@ TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ve::Sprite* button = ve::Sprite::create("spot.png");
+        const ve::RefPtr<ve::Sprite> keepButton(button);  // in no scene: the frames would free it
         ve::Sprite* panel = ve::Sprite::create("spot.png");
         panel->setPosition(100, 0);
         ve::Scene* scene = ve::Scene::create();  // actions run on nodes of the running scene
@@ -151,7 +151,9 @@ TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
         EXPECT_EQ(button->runningActionCount() > 0, c.pulsesAtTheEnd);
         EXPECT_EQ(panel->runningActionCount(), 0u);
         EXPECT_EQ(logLines().size() > lines, c.logsAtTheEnd);
-        if (c.logsAtTheEnd) EXPECT_EQ(logLines().back(), "page 3");  // the page asked for
+        if (c.logsAtTheEnd) {  // the page asked for
+            EXPECT_EQ(logLines().back(), "page 3");
+        }
         button->stopAllActions();
 
         const size_t before = logLines().size();
@@ -160,7 +162,9 @@ TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
         EXPECT_EQ(button->runningActionCount() > 0, c.pulsesOnTurn);
         EXPECT_EQ(panel->runningActionCount(), 1u);
         EXPECT_EQ(logLines().size() > before, c.logsOnTurn);
-        if (c.logsOnTurn) EXPECT_EQ(logLines().back(), "page 1");
+        if (c.logsOnTurn) {
+            EXPECT_EQ(logLines().back(), "page 1");
+        }
         ve::headless::advance(1.1);
         EXPECT_NEAR(panel->getPositionX(), 400, 1e-3);  // previous: the panel moves back right
     }
@@ -216,11 +220,31 @@ TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
     // A phase the tool has no step for still belongs to it: the comb does not see the move.
     EXPECT_STREQ(kit::dispatchTools(*l, kTools, ve::TouchPhase::Moved, {})->name, "brush");
     picking.pick();
-    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), nullptr);
-    EXPECT_NE(kit::endTools(*l, kTools, {}, picking), nullptr);
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::PickingTap);
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::Tool);
     l->brush = 0;
     kit::dispatchTools(*l, kTools, ve::TouchPhase::Began, {});
     EXPECT_EQ(l->seen, (std::vector<std::string>{"brush began", "brush ended", "comb began"}));
+    l->comb = 0;
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::NoTool);
+}
+
+// A tool without a flag takes a touch that is on its sprite, hidden or not, in table order.
+TEST_F(KitTest, AToolWithoutAFlagTakesATouchOnItsSprite) {
+    TableLayer* l = make();
+    kit::addRows(*l, kRows, 2);
+    using Tool = kit::DragTool<TableLayer>;
+    const Tool tools[] = {
+        {"brush", &TableLayer::brush, &TableLayer::brushBegan},
+        {"spot", nullptr, &TableLayer::combBegan, nullptr, nullptr, kit::element<&TableLayer::spots, 0>},
+    };
+    const ve::Rect box = l->spots[0]->boundingBox();
+    ASSERT_FALSE(l->spots[0]->isVisible());
+    EXPECT_EQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX() + 1, box.midY()}), nullptr);
+    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX(), box.midY()})->name, "spot");
+    l->brush = 1;  // a raised flag comes first in its table
+    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.midX(), box.midY()})->name, "brush");
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"comb began", "brush began"}));
 }
 
 TEST_F(KitTest, HeldToolSwapsWithItsButtonAndWaitsAtHome) {

@@ -46,7 +46,7 @@ function differences(a, b, where, out) {
   }
   const chromium = findChromium(args.chromium);
   if (!chromium) skipOrFail('Chromium is not installed (Debian: chromium)');
-  if (!fs.existsSync(path.join(site, 'velvet-parlor.js'))) skipOrFail(`no web build in ${site}`);
+  if (!fs.existsSync(path.join(site, 'index.html'))) skipOrFail(`no web build in ${site}`);
   fs.rmSync(work, { recursive: true, force: true });
   fs.mkdirSync(work, { recursive: true });
 
