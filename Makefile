@@ -3,7 +3,8 @@
 #
 #   make run     the desktop game, or the demo played headless into out/demo/ without a display
 #   make test    every test (unit, scene, JVM, window, acceptance scripts)
-#   make bench   the performance report (one table, and the idle desktop game's CPU use)
+#   make bench   the performance report (one table, the memory at the title before and after a
+#                tour of the scenes, and the idle desktop game's CPU use)
 #   make bench-micro  the micro-benchmarks (Google Benchmark)
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
@@ -33,7 +34,7 @@ SOAK_SEED ?= 1
 SOAK_SWAPS ?= 10000
 FUZZ_SECONDS ?= 60
 # The tests that run under ThreadSanitizer: the HTTP client and transport, the log, and the runner.
-TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
+TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^PictureMemoryTest\.PicturesFirstShownTogether|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
 
 WEB_PORT ?= 8000
 
@@ -54,6 +55,8 @@ browser-driver:
 
 bench: build
 	@$(RELEASE)/bench/velvet-bench
+	@echo
+	@sh bench/tour_memory.sh $(RELEASE)
 	@echo
 	@sh bench/idle_cpu.sh $(RELEASE) 20
 

@@ -178,13 +178,18 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 }  // namespace
 
 int main() {
-    ve::setLogSink([](const ve::LogEntry& e) { velvet::web::pageLog(e.text); });
+    // The session's lines are the page's log (the same as the dump's); the platform's lines
+    // (audio, renderer, host calls, refused page settings) are its notes.
+    ve::setLogSink([](const ve::LogEntry& e) {
+        if (ve::sessionCategory(e.category)) velvet::web::pageLog(e.text);
+        else velvet::web::pageNote(ve::printedLine(e));
+    });
     if (velvet::web::pageAsksToRecord()) {
         velvet::web::wantSession();
         ve::LogRecorder::instance().startRecording();
         ve::HttpClient::instance().setRecording(true);
     }
-    velvet::web::applyPageSettings();  // after: a refused setting's line belongs to the session's log
+    velvet::web::applyPageSettings();  // a refused setting is a host note, not a line of the session
 
     std::string why;
     if (!makeContext(&why)) {

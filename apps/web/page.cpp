@@ -126,7 +126,7 @@ void applyPageSettings() {
         // Each refusal has its line; the value itself is not repeated (a tracking id stays out of
         // the log), and the other settings still apply.
         if (const char* why = settingProblem(name, value)) {
-            ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Engine, "page settings: %s refused: %s", name.c_str(), why);
+            ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Host, "page settings: %s refused: %s", name.c_str(), why);
             continue;
         }
         if (name == "analytics-endpoint") {
