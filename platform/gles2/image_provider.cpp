@@ -133,7 +133,7 @@ const Font* loadFont(const std::string& fontName) {
     static std::map<std::string, std::unique_ptr<Font>> fonts;
     static bool warned = false;
     if (path.empty()) {
-        if (!warned) logAs(LogLevel::Warning, LogCategory::Engine, "fonts: no DejaVu Sans font file found; text is not drawn");
+        if (!warned) logAs(LogLevel::Warning, LogCategory::Pictures, "no DejaVu Sans font file found; text is not drawn");
         warned = true;
         return nullptr;
     }
@@ -143,7 +143,7 @@ const Font* loadFont(const std::string& fontName) {
     std::ifstream in(path, std::ios::binary);
     f->data.assign(std::istreambuf_iterator<char>(in), {});
     if (f->data.empty() || !stbtt_InitFont(&f->info, f->data.data(), stbtt_GetFontOffsetForIndex(f->data.data(), 0))) {
-        logAs(LogLevel::Warning, LogCategory::Engine, "fonts: cannot read font file \"%s\"", path.c_str());
+        logAs(LogLevel::Warning, LogCategory::Pictures, "cannot read font file \"%s\"", path.c_str());
         fonts[path] = nullptr;
         return nullptr;
     }
@@ -693,7 +693,8 @@ bool exportStandIns(const std::string& dir, std::string* error, int* count) {
     for (const auto& [name, entry] : StandInManifest::instance().entries()) {
         // Names come from the manifest; keep them inside the export folder all the same.
         if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
-            log("standins: not exporting \"%s\": the name leaves the export folder", name.c_str());
+            logAs(LogLevel::Warning, LogCategory::Pictures, "stand-in \"%s\" not exported: the name leaves the export folder",
+                  name.c_str());
             continue;
         }
         fs::path p = fs::path(dir) / name;
