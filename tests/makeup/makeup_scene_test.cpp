@@ -308,6 +308,47 @@ TEST_F(MakeupTest, NinePressesOfNextMoveTheBarEightTimes) {
     EXPECT_TRUE(centreOnScreen("hairButton"));
 }
 
+// Each category pages up to its own limit, where the furthest item its pages reach is in the
+// window and one press more only pulses. The limits are the design's, written here apart from
+// the scene's table. Most rows end in reach; the 30 eye colours, lipsticks and blushes (300 wide)
+// and the 31 lashes (277 wide) open with their first item at the window's left edge and their
+// pages stop 300 short per page of their end, so their last items stay out of reach: the test
+// pins which item is the furthest one the player can tap.
+TEST_F(MakeupTest, EveryCategoryPagesUpToItsLimitAndReachesItsFurthestItem) {
+    struct Limit {
+        void (weddingmakeup::*method)();
+        int code, limit;
+        const char* furthest;  // the last item in the window at the limit
+        const char* beyond;    // the next one (null: the row ends at `furthest`)
+    };
+    const Limit limits[] = {
+        {&weddingmakeup::hair_metohd, 100, 15, "hairRow[20]", nullptr},
+        {&weddingmakeup::earring_method, 200, 6, "earringRow[10]", nullptr},
+        {&weddingmakeup::nackless_method, 300, 5, "necklaceRow[10]", nullptr},
+        {&weddingmakeup::eyes_metohd, 400, 24, "eyeColourRow[26]", "eyeColourRow[27]"},
+        {&weddingmakeup::lipstick_method, 500, 23, "lipstickBottomRow[25]", "lipstickBottomRow[26]"},
+        {&weddingmakeup::eyeliner_method, 600, 24, "linerBottomRow[30]", nullptr},
+        {&weddingmakeup::blush_method, 700, 24, "blushRow[26]", "blushRow[27]"},
+        {&weddingmakeup::eyelash_metohd, 800, 24, "lashStickRow[28]", "lashStickRow[29]"},
+        {&weddingmakeup::eyebrow_method, 900, 24, "browBottomRow[30]", nullptr},
+        {&weddingmakeup::eyeshadow_method, 1000, 24, "shadowBackRow[29]", nullptr},
+    };
+    open();
+    weddingmakeup* m = makeup();
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.furthest);
+        (m->*l.method)();
+        ASSERT_EQ(m->openCategory, l.code);
+        for (int i = 0; i <= l.limit; ++i) pressNext();  // one press more than the limit
+        EXPECT_EQ(m->rowPages[l.code / 100], l.limit);
+        EXPECT_TRUE(centreOnScreen(l.furthest));
+        if (l.beyond) {
+            EXPECT_FALSE(centreOnScreen(l.beyond));
+        }
+        tapNode("closeMark");
+    }
+}
+
 TEST_F(MakeupTest, PreviousOnAFreshCategoryOnlyPulses) {
     open();
     weddingmakeup* m = makeup();
