@@ -10,7 +10,8 @@
 //   - stepOpacity: opacity up or down by a step, clamped.
 //   - turnPage / pulse / slideBy: paged shelves and columns.
 //   - DragTool / dispatchTools: tools walked in a scene's dispatch order; the first whose flag is
-//     set takes the touch phase.
+//     set (or holds its code) takes the touch phase.
+//   - LookRow / applyLook: what each look global shows, swaps and tints in a scene.
 //   - addFaceSnapshot / redrawSnapshot: the still copy of a face under the working layers.
 #pragma once
 #include <array>
