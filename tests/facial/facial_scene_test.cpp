@@ -76,11 +76,6 @@ TEST_F(FacialSceneTest, LayoutRowsStandWhereTheTableSaysWithTheirStartLook) {
     }
     // Drawing order: the dirt and the wrinkles over the face, pimples and brow hairs over them,
     // the mask over those, the towel over the mask, the drops over all of the face.
-    auto drawnOver = [&](const char* a, const char* b) {
-        ve::Node *na = node(a), *nb = node(b);
-        return na->getZOrder() != nb->getZOrder() ? na->getZOrder() > nb->getZOrder()
-                                                  : na->arrivalOrder() > nb->arrivalOrder();
-    };
     const std::pair<const char*, const char*> over[] = {
         {"dirtLayers[3]", "girlFace"},      {"wrinkleRight", "dirtLayers[2]"}, {"pimples[10]", "wrinkleRight"},
         {"browHairsRight[0]", "girlFace"},  {"maskOverlay", "pimples[10]"},    {"headTowel", "maskOverlay"},

@@ -66,11 +66,6 @@ TEST_F(MakeupTest, FaceIsBuiltInOrderWithItsStartLook) {
     }
     // Drawing order: every working layer over the base it colours, the iris over the eye, the
     // jewellery over the dress, the hair over the necklace, the close mark and the shelf over all.
-    auto drawnOver = [&](const char* a, const char* b) {
-        ve::Node *na = node(a), *nb = node(b);
-        return na->getZOrder() != nb->getZOrder() ? na->getZOrder() > nb->getZOrder()
-                                                  : na->arrivalOrder() > nb->arrivalOrder();
-    };
     const std::pair<const char*, const char*> over[] = {
         {"lipstickLayer", "lipsBase"},    {"lipShineLayer", "lipsBase"},     {"browLayer", "browBase"},
         {"shadowLayer", "shadowBase"},    {"shadowLayer2", "shadowLayer"},   {"linerLayer", "linerBase"},
