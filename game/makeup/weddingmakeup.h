@@ -110,6 +110,8 @@ public:
         kLashBrush = 70,
     };
     static constexpr int kToolCount = 6;
+    // A category's rows and page index are at code / kCategoryStep.
+    static constexpr int kCategoryStep = 100;
     int openCategory = kBarShown;
     int activeTool = kNoTool;
     int lipstickChoice = 0, linerChoice = 0, blushChoice = 0, lashChoice = 0, browChoice = 0, shadowChoice = 0;

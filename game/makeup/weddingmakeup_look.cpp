@@ -89,7 +89,7 @@ const kit::LookRow<W> kRestoredLook[] = {
 }  // namespace
 
 void weddingmakeup::dressup_check() {
-    if (dressupflag != 100) return;
+    if (dressupflag != kFromDressup) return;
     kit::applyLook(*this, kRestoredLook);
 
     // The still face under the working layers now shows the restored look.

@@ -38,7 +38,7 @@ void weddingmakeup::change_lipstick(ve::Ref* item) {
 
 void weddingmakeup::change_eyebrows(ve::Ref* item) {
     // A drag that last stayed on the shelf was a scroll, not a pick.
-    if (dragSeen && lastDragPoint.y < 50) return;
+    if (dragSeen && lastDragPoint.y < kBrowScrollBelow) return;
     const int t = tagOf(item);
     returnEarlierPick(kBrowPencil);
     browLayer->setOpacity(0);
@@ -112,7 +112,7 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
         return;
     }
     // A drag that last stayed on the shelf was a scroll, not a pick.
-    if (dragSeen && lastDragPoint.y < 80) return;
+    if (dragSeen && lastDragPoint.y < kBlushScrollBelow) return;
     returnEarlierPick(kBlushBrush);
     blushLayer->setOpacity(0);
     activeTool = kBlushBrush;
