@@ -144,9 +144,13 @@ TEST_F(BadPicturesTest, PicturesPastTheDecodedBudgetGetTheirStandIn) {
     TextureCache::instance().setDecodedBudget(24);  // room for exactly one of them
     Texture* first = TextureCache::instance().load("good.png");
     Texture* second = TextureCache::instance().load("second.png");
+    EXPECT_FALSE(second->isStandIn()) << "nothing is decoded when a picture is only loaded";
+    // Both drawn in one frame: the first in the list fits, the second would pass the budget.
+    TextureCache::instance().preparePixels({first, second});
     TextureCache::instance().setDecodedBudget(TextureCache::kDecodedBudgetBytes);
     EXPECT_FALSE(first->isStandIn());
     EXPECT_TRUE(second->isStandIn());
+    EXPECT_EQ(second->getContentSize(), Size(3, 2)) << "it keeps the size it was laid out with";
     EXPECT_EQ(TextureCache::instance().decodedBytes(), 24u);
     EXPECT_EQ(LogRecorder::instance().lines(),
               std::vector<std::string>{"texture: \"second.png\" would pass the decoded-picture budget of 0 MB, "

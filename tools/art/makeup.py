@@ -109,7 +109,7 @@ def lid_shadow(opacity):
 # The brow picture is tinted twice: a warm (193, 133, 10) for her own brows and the brow palette
 # for a pencil. A multiplied tint only darkens, so the picture is a mid grey with darker hairs:
 # her own brows come out a soft brown, and the dark palette browns stay dark, not black.
-BROW_GREY, BROW_HAIRS = "#747474", "#585858"
+BROW_GREY, BROW_HAIRS = "#858585", "#686868"
 
 
 def brows():
@@ -143,10 +143,66 @@ def blush():
                    for s in (-1, 1))
 
 
-def lash_piece(s):
-    """A tuft of three lashes in a 30 x 14 box, leaning outwards."""
-    return ''.join('<path d="M %s q %s %s" fill="none" stroke="%s" stroke-width="2.6" stroke-linecap="round"/>'
-                   % (P(9 + 6 * k, 13), P(s * 2, -6), P(s * 4, -11), WHITE) for k in range(3))
+# Where the scene stands each lash piece (scene x, y); its painting tests the pieces' boxes.
+LASH_PIECES = {"L": [(293, 566), (243, 574), (211, 560), (228, 536), (254, 523)],
+               "R": [(452, 566), (504, 571), (535, 556), (515, 532), (491, 521)]}
+LASH_UPPER = (1, 2, 3)
+# Where the wand's bristles are drawn in its 277 x 240 pictures: 24 left of and 103 above their middle.
+LASH_WAND_HEAD = (277 / 2.0 - 24, 120 - 103)  # pieces 1 to 3 sit along the upper lid, 4 and 5 along the lower
+
+
+def _quad(p0, p1, p2, t):
+    return tuple((1 - t) ** 2 * p0[i] + 2 * t * (1 - t) * p1[i] + t * t * p2[i] for i in (0, 1))
+
+
+def lash_roots(side, upper):
+    """Points along one lid with the direction a lash grows there: (x, y, dx, dy), stage units."""
+    w, h = F["eye_w"], F["eye_h"]
+    ex, ey, s = [e for e in g.eye_centres(F) if (e[2] < 0) == (side == "L")][0]
+    if upper:
+        p0, p1, p2 = (ex - s * 0.5 * w, ey + 0.1 * h), (ex - s * 0.08 * w, ey - 1.12 * h), (ex + s * 0.5 * w, ey - 0.08 * h)
+        ts, length = [0.1 + 0.84 * k / 10.0 for k in range(11)], 0.42 * h
+    else:
+        p0, p1, p2 = (ex - s * 0.3 * w, ey + 0.42 * h), (ex + s * 0.1 * w, ey + 0.62 * h), (ex + s * 0.46 * w, ey + 0.08 * h)
+        ts, length = [0.12 + 0.76 * k / 5.0 for k in range(6)], 0.16 * h
+    out = []
+    for t in ts:
+        x, y = _quad(p0, p1, p2, t)
+        # away from the eye's middle, leaning towards its outer corner, longer in the middle
+        dx, dy = x - ex, y - ey
+        n = (dx * dx + dy * dy) ** 0.5 or 1.0
+        k = length * (0.7 + 0.6 * t * (1 - t) * 4 * 0.5)
+        out.append((x, y, (dx / n + s * 0.35) * k, (dy / n) * k))
+    return out
+
+
+def lash_piece_lashes(side, k):
+    """The lashes piece k (1..5) draws: the part of its lid nearest to where it stands."""
+    upper = k in LASH_UPPER
+    mine = [n for n in range(1, 6) if (n in LASH_UPPER) == upper]
+    here = lambda n: (LASH_PIECES[side][n - 1][0], 1024 - LASH_PIECES[side][n - 1][1])  # noqa: E731
+    out = []
+    for x, y, dx, dy in lash_roots(side, upper):
+        nearest = min(mine, key=lambda n: (here(n)[0] - x) ** 2 + (here(n)[1] - y) ** 2)
+        if nearest == k:
+            out.append((x, y, dx, dy))
+    return out
+
+
+def lash_piece(side, k):
+    """Lashes rooted along the lid, curling outwards: drawn near white, the brush's colour tints them."""
+    d = " ".join("M %s q %s %s" % (P(x, y), P(dx * 0.35 - dy * 0.15, dy * 0.55), P(dx, dy))
+                 for x, y, dx, dy in lash_piece_lashes(side, k))
+    return '<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linecap="round"/>' % (d, WHITE)
+
+
+def lash_piece_extent(side, k):
+    """How far the piece's lashes reach from where it stands, (half width, half height)."""
+    cx, cy = LASH_PIECES[side][k - 1][0], 1024 - LASH_PIECES[side][k - 1][1]
+    pts = []
+    for x, y, dx, dy in lash_piece_lashes(side, k):
+        pts += [(x, y), (x + dx, y + dy)]
+    return (max(abs(x - cx) for x, _ in pts) + 2, max(abs(y - cy) for _, y in pts) + 2)
 
 
 # --- the worn pieces ------------------------------------------------------------------------------
@@ -351,11 +407,22 @@ def items():
                               '<path d="M 150,22 C 128,22 128,60 140,68 L 160,68 C 172,60 172,22 150,22 Z" fill="%s" '
                               'stroke="${outline}" stroke-width="3"/><path d="M 142,34 q 6,-6 10,-6" stroke="#fff" '
                               'stroke-width="3" fill="none" stroke-linecap="round"/>' % WHITE)
-    out["eyelash_stick.png"] = rr(133, 42, 12, 46, 5, "#795548", 3) + rr(131, 42, 16, 8, 3, "url(#metal)", 2)
-    out["eyelash_brush.png"] = (rr(137, 2, 4, 42, 2, WHITE, 1.5) +
-                                "".join('<path d="M %s h 22" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
-                                        '<path d="M %s h 22" stroke="${outline}" stroke-width="1" opacity="0.5"/>'
-                                        % (P(128, 6 + 4.5 * k), WHITE, P(128, 7.5 + 4.5 * k)) for k in range(8)))
+    # The mascara wand stands in its handle: the scene paints lashes 24 left of and 103 above
+    # where it holds the wand (the picture's middle), so the bristles are drawn there and the
+    # handle, which sits in the shelf, is where the finger holds it.
+    hx, hy = LASH_WAND_HEAD
+    out["eyelash_stick.png"] = (
+        '<path d="M %s L %s" stroke="${outline}" stroke-width="6" stroke-linecap="round"/>'
+        '<path d="M %s L %s" stroke="#cfd8dc" stroke-width="3" stroke-linecap="round"/>'
+        % (P(hx + 3, hy + 14), P(138, 112), P(hx + 3, hy + 14), P(138, 112)) +
+        rr(130, 106, 17, 10, 3, "url(#metal)", 2.5) + rr(131, 114, 15, 56, 6, "#795548", 3) +
+        '<path d="M 135,120 v 42" stroke="#a1887f" stroke-width="3" stroke-linecap="round"/>')
+    bristles = "".join('<path d="M %s h %s" stroke="%s" stroke-width="2.6" stroke-linecap="round"/>'
+                       % (P(hx - 10 + 0.25 * k, hy - 13 + 3.25 * k), g.f(20 - abs(k - 4) * 1.6 + 0.5), WHITE)
+                       for k in range(9))
+    out["eyelash_brush.png"] = ('<ellipse cx="%s" cy="%s" rx="5" ry="16" transform="rotate(-14 %s %s)" fill="%s" '
+                                'stroke="${outline}" stroke-width="2"/>' % (g.f(hx), g.f(hy), g.f(hx), g.f(hy), WHITE)
+                                + bristles)
     out["eyebrow_bottom.png"] = rr(126, 46, 16, 42, 3, "#8d6e63", 3) + '<path d="M 131,50 v 34" stroke="#bcaaa4" stroke-width="3"/>'
     out["eyebrow_top.png"] = ('<path d="M 128,48 L 128,22 L 134,4 L 140,22 L 140,48 Z" fill="%s" stroke="${outline}" '
                               'stroke-width="2.5" stroke-linejoin="round"/><path d="M 128,24 L 140,24" stroke="${outline}" '
@@ -414,9 +481,11 @@ def families():
     piece("lips_white.png", '<path d="%s" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" '
           'opacity="0.85"/>' % g.lips_shine(F), at(375, 363, "lips_white.png"))
     piece("whitemakeupglow.png", blush(), at(377, 455, "whitemakeupglow.png"))
-    for side, s in (("L", -1), ("R", 1)):
+    for side in ("L", "R"):
         for k in range(1, 6):
-            piece("eyelash%d_%s.png" % (k, side), lash_piece(s))
+            x, y = LASH_PIECES[side][k - 1]
+            name = "eyelash%d_%s.png" % (k, side)
+            piece(name, lash_piece(side, k), at(x, y, name))
     piece("shelf.png", SHELF)
     for name, (kind, colour) in BUTTONS.items():
         piece(name, category_button(kind, colour))
