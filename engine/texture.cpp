@@ -202,6 +202,23 @@ int openRegular(const std::string& path, std::string& why) {
     return fd;
 }
 
+// Whether the file at `path`, links followed, lies inside one of the folders (themselves with
+// links followed). A link from one asset folder to a picture in another is fine; a link out of
+// them all (to a home folder, /proc, a device) would hand the game a file nobody put there for it.
+bool staysInside(const std::string& path, const std::vector<std::string>& dirs) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return false;
+    for (const std::string& d : dirs) {
+        const fs::path root = fs::canonical(d.empty() ? "." : d, ec);
+        if (ec) continue;
+        auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+        if (r == root.end()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string findAssetFile(const std::vector<std::string>& dirs, const std::string& name, std::string* problem) {
@@ -215,6 +232,10 @@ std::string findAssetFile(const std::vector<std::string>& dirs, const std::strin
                 if (problem && problem->empty()) *problem = "is not a regular file";
                 continue;
             case Entry::Regular:
+                if (!staysInside(p, dirs)) {
+                    if (problem && problem->empty()) *problem = "is a link leading out of the asset folders";
+                    continue;
+                }
                 if (::access(p.c_str(), R_OK) == 0) return p;
                 if (problem && problem->empty()) *problem = "is unreadable (permission denied)";
                 continue;
@@ -261,8 +282,11 @@ bool readPngSize(const std::string& path, int& w, int& h, std::string* why) {
 
 size_t TextureCache::decodedBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_)
+    for (auto& [k, t] : textures_) {
         if (!t->isStandIn() && t->hasImage()) n += size_t(t->pixelWidth()) * size_t(t->pixelHeight()) * 4;
+        // A stand-in is drawn (only its visible part) when it is first shown: counted from the start.
+        if (t->isStandIn()) n += size_t(t->visibleRect().size.width) * size_t(t->visibleRect().size.height) * 4;
+    }
     return n;
 }
 
@@ -292,6 +316,8 @@ Texture* TextureCache::load(const std::string& name) {
     } else if (!path.empty()) {
         accepted = true;  // no decoder in this build: the header is all there is to go by
     }
+    Rect standInPart(0, 0, 0, 0);
+    bool drawnEmpty = false;
     if (!accepted) {
         if (const StandInEntry* e = StandInManifest::instance().find(name)) {
             w = e->width;
@@ -300,7 +326,17 @@ Texture* TextureCache::load(const std::string& name) {
             w = h = kDefaultSide;
         }
         if (problem.empty()) problem = "not found";
-        logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
+        standInPart = provider_.standInBounds ? provider_.standInBounds(name, w, h) : Rect(0, 0, float(w), float(h));
+        // Stand-ins are pixels too: one whose drawn part would pass the budget keeps its size
+        // (layout and touch areas) but is drawn empty.
+        const size_t bytes = size_t(standInPart.size.width) * size_t(standInPart.size.height) * 4;
+        drawnEmpty = bytes > 0 && bytes + decodedBytes() > decodedBudget_;
+        if (drawnEmpty)
+            logAs(LogLevel::Warning, LogCategory::Engine,
+                  "texture: \"%s\" %s, using its stand-in drawn empty (its pixels would pass the decoded-picture "
+                  "budget of %zu MB)", name.c_str(), problem.c_str(), decodedBudget_ >> 20);
+        else
+            logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
     }
     // Owned by the cache alone (not by the frame's autorelease pool): purgeUnused() can tell an
     // unused picture by its single reference at any moment, even in the frame it was loaded.
@@ -313,8 +349,10 @@ Texture* TextureCache::load(const std::string& name) {
         // Its transparent margins are found now, once (setImage trims them), so what a frame
         // covers never depends on whether a renderer has drawn the picture yet.
         if (provider_.decode) t->setImage(std::move(decoded));
+    } else if (drawnEmpty) {
+        t->setVisibleRect(Rect());
     } else if (provider_.standInBounds) {
-        t->setVisibleRect(provider_.standInBounds(name, w, h));
+        t->setVisibleRect(standInPart);
     }
     return t;
 }

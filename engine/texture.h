@@ -129,10 +129,13 @@ public:
     // Largest picture side accepted; larger claims are treated as broken.
     static constexpr int kMaxSide = 4096;
     static constexpr int kDefaultSide = 64;
-    // Pixel memory of all decoded pictures held at once; a picture that would pass it is drawn
-    // as its stand-in. The game's own pictures need a small part of it.
+    // Pixel memory of all pictures held at once, stand-ins included; a picture that would pass it
+    // is drawn as its stand-in, and a stand-in that would pass it is drawn empty (at its size).
+    // The game's own pictures need a small part of it.
     static constexpr size_t kDecodedBudgetBytes = size_t(256) << 20;
     void setDecodedBudget(size_t bytes) { decodedBudget_ = bytes; }
+    size_t decodedBudget() const { return decodedBudget_; }
+    // Decoded pictures holding pixels, and every stand-in by its visible part (drawn when shown).
     size_t decodedBytes() const;
 
 private:
