@@ -78,8 +78,6 @@ void premultiply(Image& img) {
     }
 }
 
-// ---- fonts ------------------------------------------------------------------------------------
-
 // ---- font checks ----------------------------------------------------------------------------
 // The TrueType reader trusts every offset and count in a font file. Before a font is used, each
 // place it will read (its tables, character map, metrics, kerning and every glyph outline) is
@@ -92,6 +90,8 @@ public:
 
     bool run(std::string& why);
     uint32_t numGlyphs = 0;
+    // How far from the origin a checked glyph's outline reaches, in font units.
+    double reach(uint32_t g) const { return g < glyphs_.size() ? glyphs_[g].reach : 0; }
 
 private:
     struct Table { uint64_t off = 0, len = 0; };
@@ -100,7 +100,7 @@ private:
     // glyphs or lookups each claiming the most points they can) is refused rather than checked for long.
     static constexpr uint64_t kMaxWork = uint64_t(1) << 25;
     static constexpr int kMaxNesting = 16;
-    static constexpr uint64_t kMaxVertices = uint64_t(1) << 20;
+    static constexpr uint64_t kMaxVertices = uint64_t(1) << 16;
 
     const unsigned char* p_;
     uint64_t n_;
@@ -215,14 +215,12 @@ bool FontCheck::checkCharacterMap(uint64_t cmap) {
             // The binary search may land as far as the shift plus every halving of the range.
             uint64_t reach = rangeShift, range = searchRange;
             for (uint64_t k = 0; k < selector && range; ++k) reach += (range >>= 1);
-            const uint64_t ends = map + 14, starts = map + 16 + 2 * segments, deltas = map + 16 + 4 * segments,
-                           offsets = map + 16 + 6 * segments;
+            const uint64_t ends = map + 14, starts = map + 16 + 2 * segments, offsets = map + 16 + 6 * segments;
             if (!need(ends, 2 * reach + 2, "its character map") || !need(offsets, 2 * reach + 2, "its character map"))
                 return false;
             if (!spend(reach)) return false;
             for (uint64_t item = 0; item <= reach; ++item) {
                 const uint32_t start = u16(starts + 2 * item), last = u16(ends + 2 * item), offset = u16(offsets + 2 * item);
-                (void)deltas;
                 if (offset != 0 && start <= last &&
                     !need(offsets + 2 * item + offset, 2 * (uint64_t(last) - start + 1), "its character map"))
                     return false;
@@ -460,11 +458,14 @@ bool FontCheck::checkCompositeGlyph(uint64_t at, uint64_t end, int depth, GlyphI
     return true;
 }
 
+// ---- fonts ------------------------------------------------------------------------------------
+
 struct Font {
     std::string path;
     std::vector<unsigned char> data;
     stbtt_fontinfo info{};
     int numGlyphs = 0;
+    std::vector<float> reach;  // of each glyph's outline, in font units
     int ascent = 0, descent = 0, lineGap = 0;
 };
 
@@ -483,6 +484,8 @@ std::unique_ptr<Font> makeFont(std::vector<unsigned char> bytes, std::string& wh
         return nullptr;
     }
     f->numGlyphs = int(check.numGlyphs);
+    f->reach.resize(check.numGlyphs);
+    for (uint32_t g = 0; g < check.numGlyphs; ++g) f->reach[g] = float(check.reach(g));
     stbtt_GetFontVMetrics(&f->info, &f->ascent, &f->descent, &f->lineGap);
     return f;
 }
@@ -648,7 +651,10 @@ void drawLine(const Font& f, float scale, const std::vector<uint32_t>& cps, floa
         int ix0, iy0, ix1, iy1;
         stbtt_GetGlyphBitmapBoxSubpixel(&f.info, g, scale, scale, shift, 0, &ix0, &iy0, &ix1, &iy1);
         int gw = ix1 - ix0, gh = iy1 - iy0;
-        if (gw > 0 && gh > 0 && gw < 4096 && gh < 4096) {
+        // An outline reaching far past any picture (a font of tiny units drawn large) is not
+        // drawn: flattening its curves would cost memory for nothing that can be seen.
+        const bool drawable = f.reach[size_t(g)] * scale < 16384;
+        if (drawable && gw > 0 && gh > 0 && gw < 4096 && gh < 4096) {
             glyph.assign(size_t(gw) * size_t(gh), 0);
             stbtt_MakeGlyphBitmapSubpixel(&f.info, glyph.data(), gw, gh, gw, scale, scale, shift, 0, g);
             int gx0 = int(std::floor(x)) + ix0 - ox, gy0 = int(std::lround(baseline)) + iy0 - oy;

@@ -17,8 +17,10 @@ namespace ve::gles2 {
 void installImageProvider();
 
 // Decodes a PNG file into premultiplied RGBA (nothing else is decoded). Refuses files whose header claims a side
-// of 0 or beyond TextureCache::kMaxSide before any pixel memory is reserved. `why` gets a short
-// reason on failure ("missing", "truncated or corrupt", "absurd size 100000x100000", ...).
+// of 0 or beyond TextureCache::kMaxSide before any pixel memory is reserved, files with a chunk
+// running past the end or failing its CRC, and palette pictures with a pixel index past their
+// palette. `why` gets a short reason on failure ("missing", "truncated or corrupt", "absurd size
+// 100000x100000", "corrupt (a chunk fails its CRC check)", ...).
 bool decodeImageFile(const std::string& path, Image& out, std::string* why = nullptr);
 
 // The stand-in of one manifest entry: its shape in its colour inside its placement rectangle,
