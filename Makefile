@@ -12,9 +12,13 @@
 #                loop, checking the resident memory stays flat
 #   make fuzz    each libFuzzer target (script parser, picture loading, stand-in manifests, fonts) for FUZZ_SECONDS
 #   make tsan    the ThreadSanitizer build and its HTTP, runner and picture-making tests
-#   make web     the game for the browser into build/web/ (needs emscripten)
-#   make serve   serves build/web/ on localhost (WEB_PORT) and prints the address
-#   make bench-web  the bunnymark in headless Chromium: our web build beside PixiJS 7
+#   make web     the game for the browser into build/web/ (needs emscripten): the page, the
+#                engine, the pictures in packs by scene and girl, with .br and .gz copies
+#   make serve   serves build/web/ on localhost (WEB_PORT) as a host should: compressed copies,
+#                cache headers by name (tools/serve.js)
+#   make bench-web  the page's load (bytes and time to the title and to the first tap, at full
+#                speed and on a slow phone's line, beside the title-only limit), the offline second
+#                visit, and the bunnymark beside PixiJS 7, in headless Chromium
 
 RELEASE := build/release
 ASAN := build/asan
@@ -31,13 +35,20 @@ TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServ
 
 WEB_PORT ?= 8000
 
-.PHONY: run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web
+.PHONY: browser-driver run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
 
-test: build
+test: build browser-driver
 	ctest --preset release -j $(JOBS)
+
+# The browser test's driver (playwright-core, from tests/web/package-lock.json): installed where
+# npm is, so the suite run here is the one CI runs; without npm the browser test says it skips.
+browser-driver:
+	@if [ -d tests/web/node_modules/playwright-core ]; then :; \
+	elif command -v npm >/dev/null 2>&1; then npm ci --prefix tests/web --no-audit --no-fund; \
+	else echo "make test: npm is not installed (Debian: npm); the browser test will skip"; fi
 
 bench: build
 	@$(RELEASE)/bench/velvet-bench
@@ -96,11 +107,9 @@ web: deps
 
 serve:
 	@[ -f build/web/index.html ] || { echo "make serve: build/web/ is empty; run make web first"; exit 1; }
-	@echo "Velvet Parlor: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build/web
+	node tools/serve.js --dir build/web --port $(WEB_PORT)
 
-bench-web: web
-	@[ -d tests/web/node_modules/playwright-core ] || npm ci --prefix tests/web --no-audit --no-fund
+bench-web: web browser-driver
 	node tests/web/bench_web.js --site build/web
 
 clean:

@@ -22,7 +22,7 @@ namespace {
 
 void launch() {
     ve::setLogSink(nullptr);
-    velvet::shutdownForTests();
+    velvet::shutdown();
     ve::headless::resetEngine();
     setHostBridge(nullptr);
     ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");

@@ -1,7 +1,11 @@
 #include "engine/director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/layer.h"
 #include "engine/render_queue.h"
+#include "engine/trace.h"
 
 namespace ve {
 
@@ -86,31 +90,67 @@ void Director::dispatchInput() {
             dispatchBackKey();
             continue;
         }
-        TouchSet set;
-        std::vector<std::unique_ptr<Touch>> finished;
-        for (auto& [id, view] : in.touch.touches) {
-            auto it = liveTouches_.find(id);
-            if (in.touch.phase == TouchPhase::Began) {
-                // A begin for an id still live means its end was lost; start it afresh.
-                if (it != liveTouches_.end()) touches_.forgetTouch(it->second.get());
-                liveTouches_[id] = std::make_unique<Touch>(id, view);
-                set.push_back(liveTouches_[id].get());
-            } else {
-                if (it == liveTouches_.end()) continue;  // a move or end of a touch never begun
-                it->second->setViewLocation(view);
-                set.push_back(it->second.get());
-                if (in.touch.phase == TouchPhase::Ended || in.touch.phase == TouchPhase::Cancelled) {
-                    finished.push_back(std::move(it->second));
-                    liveTouches_.erase(it);
-                }
-            }
-        }
-        touches_.dispatch(in.touch.phase, set);
-        for (auto& t : finished) touches_.forgetTouch(t.get());
+        dispatchTouches(in.touch);
     }
 }
 
+namespace {
+// A coordinate beyond any real surface (or not a number at all) is no place a finger can be.
+// Clamping keeps every later conversion of a location to whole units inside the int range.
+constexpr float kFarthestView = 1e6f;
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+Vec2 clampView(Vec2 v) {
+    return {std::clamp(v.x, -kFarthestView, kFarthestView), std::clamp(v.y, -kFarthestView, kFarthestView)};
+}
+}  // namespace
+
+void Director::dispatchTouches(const TouchEvent& ev) {
+    // Hosts send whatever they are given: an id twice in one set, ids that never began, ends
+    // before begins, points that are not numbers. Each id counts once per set (its first entry),
+    // a begin needs a place, a move without one is dropped and an end without one ends where the
+    // touch was last seen, so no handler is left tracking a touch that is gone.
+    TouchSet set;
+    std::vector<int> seen;
+    std::vector<std::unique_ptr<Touch>> finished, stale;
+    for (const auto& [id, rawView] : ev.touches) {
+        if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+        seen.push_back(id);
+        const bool placed = finite(rawView);
+        const Vec2 view = placed ? clampView(rawView) : Vec2();
+        auto it = liveTouches_.find(id);
+        if (ev.phase == TouchPhase::Began) {
+            if (!placed) continue;
+            if (it != liveTouches_.end()) {
+                // Its end was lost: whoever tracks it hears it cancelled before it starts afresh.
+                stale.push_back(std::move(it->second));
+                liveTouches_.erase(it);
+            }
+            auto t = std::make_unique<Touch>(id, view);
+            set.push_back(t.get());
+            liveTouches_[id] = std::move(t);
+        } else {
+            if (it == liveTouches_.end()) continue;  // a move or end of a touch never begun
+            if (placed) it->second->setViewLocation(view);
+            else if (ev.phase == TouchPhase::Moved) continue;
+            set.push_back(it->second.get());
+            if (ev.phase == TouchPhase::Ended || ev.phase == TouchPhase::Cancelled) {
+                finished.push_back(std::move(it->second));
+                liveTouches_.erase(it);
+            }
+        }
+    }
+    if (!stale.empty()) {
+        TouchSet lost;
+        for (auto& t : stale) lost.push_back(t.get());
+        touches_.dispatch(TouchPhase::Cancelled, lost);
+        for (auto& t : stale) touches_.forgetTouch(t.get());
+    }
+    touches_.dispatch(ev.phase, set);
+    for (auto& t : finished) touches_.forgetTouch(t.get());
+}
+
 void Director::prepareQueue() {
+    trace::Scope span("queue", frames_);
     RenderQueue& q = *queue_;
     q.clear();
     Size win = windowSize();
@@ -138,7 +178,17 @@ bool Director::present(bool evenIfUnchanged) {
     drawnOnce_ = true;
     redraw_ = false;
     ++drawnFrames_;
-    if (renderer_) renderer_->drawFrame(*queue_);
+    if (renderer_) {
+        {
+            trace::Scope span("submit", frames_);
+            renderer_->drawFrame(*queue_);
+        }
+        // Only a trace waits for the GPU: it shows how long the frame's drawing really took.
+        if (trace::enabled()) {
+            trace::Scope span("gl", frames_);
+            renderer_->finishFrame();
+        }
+    }
     return true;
 }
 
@@ -156,17 +206,23 @@ void Director::runHooks() {
 }
 
 void Director::step(float dt) {
-    dispatchInput();
+    {
+        trace::Scope span("input", frames_);
+        dispatchInput();
+    }
     if (!stopped_) {
+        trace::Scope span("actions and timers", frames_);
         time_ += dt;
         actions_.update(dt);
         scheduler_.update(dt);
         runHooks();
     }
+    trace::Scope span("scene swap", frames_);
     swapScene();
 }
 
 bool Director::mainLoop(float dt, bool evenIfUnchanged) {
+    trace::Scope span("frame", frames_);
     step(dt);
     bool drawn = false;
     if (!stopped_) {
@@ -179,6 +235,7 @@ bool Director::mainLoop(float dt, bool evenIfUnchanged) {
 }
 
 bool Director::advance(float dt) {
+    trace::Scope span("frame", frames_);
     step(dt);
     bool changed = false;
     if (!stopped_) {

@@ -36,6 +36,8 @@ public:
     virtual bool wantsFrame() const { return false; }
     // The GL context was re-created: rebuild every GPU object.
     virtual void reloadAll() {}
+    // Waits until the frame submitted last has been drawn (only frame traces ask for this).
+    virtual void finishFrame() {}
 };
 
 struct FrameStats {
@@ -153,6 +155,7 @@ private:
     FrameStats stats_;
     std::map<const void*, std::function<void()>> hooks_;
     struct Input { bool back; TouchEvent touch; };
+    void dispatchTouches(const TouchEvent& ev);
     std::deque<Input> input_;
     std::map<int, std::unique_ptr<Touch>> liveTouches_;
 };

@@ -77,6 +77,9 @@ struct HttpLimits {
     size_t maxBodyBytes = 1 << 20;  // a body of exactly this size is accepted, one byte more is not
     size_t parallelTransfers = 8;
     size_t maxQueued = 16;          // requests waiting for a free transfer
+    // Every header and trailer line of one answer together (interim answers included): they
+    // are not body, so the body bound does not cover them. At most this many bytes are kept.
+    size_t maxHeaderBytes = 64 << 10;
 };
 
 struct TransportResult {

@@ -38,6 +38,7 @@ public:
     // Default: an all-touches handler at priority 0.
     virtual void registerForTouches();
     virtual void unregisterForTouches();
+    const Node* touchNode() const override { return this; }
 
     void onEnter() override;
     void onExit() override;

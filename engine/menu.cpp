@@ -139,23 +139,38 @@ void Menu::registerForTouches() {
 
 void Menu::unregisterForTouches() { Layer::unregisterForTouches(); }
 
-MenuItem* Menu::itemAt(Vec2 world) const {
+void Menu::itemAreas(std::vector<TouchArea>& out) const {
     for (Node* c : getChildren()) {
         auto* item = dynamic_cast<MenuItem*>(c);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        Vec2 local = item->worldToLocal(world);
         Size sz = item->getContentSize();
-        if (Rect(0, 0, sz.width, sz.height).containsPoint(local)) return item;
+        out.push_back({item, item->fromWorldTransform(), Rect(0, 0, sz.width, sz.height)});
     }
+}
+
+MenuItem* Menu::itemAt(Vec2 world) const {
+    std::vector<TouchArea> areas;
+    itemAreas(areas);
+    for (const TouchArea& a : areas)
+        if (a.rect.containsPoint(a.toArea.apply(world))) return const_cast<MenuItem*>(static_cast<const MenuItem*>(a.node));
     return nullptr;
 }
 
 MenuItem* Menu::itemForTouch(Touch* t) const { return itemAt(t->getLocation()); }
 
-bool Menu::onTouchBegan(Touch* t) {
+bool Menu::takesNewTouches() const {
     if (tracking_ || !visible_ || !enabled_) return false;
     for (Node* p = parent_; p; p = p->getParent())
         if (!p->isVisible()) return false;
+    return true;
+}
+
+void Menu::touchAreas(std::vector<TouchArea>& out) const {
+    if (takesNewTouches()) itemAreas(out);
+}
+
+bool Menu::onTouchBegan(Touch* t) {
+    if (!takesNewTouches()) return false;
     selectedItem_ = itemForTouch(t);
     if (!selectedItem_) return false;
     tracking_ = true;

@@ -92,6 +92,7 @@ public:
     void onTouchCancelled(Touch* t) override;
     void onExit() override;
 
+    void touchAreas(std::vector<TouchArea>& out) const override;
     MenuItem* itemForTouch(Touch* t) const;
     MenuItem* selectedItem() const { return selectedItem_; }
     std::vector<MenuItem*> items() const;
@@ -100,6 +101,10 @@ protected:
     Menu() = default;
 
     MenuItem* itemAt(Vec2 world) const;
+    // A touch beginning now can be claimed: not tracking one, the menu and its ancestors shown.
+    bool takesNewTouches() const;
+    // Every visible, enabled item as the area of its content rectangle, in hit-test order.
+    void itemAreas(std::vector<TouchArea>& out) const;
     bool enabled_ = true, tracking_ = false;
     MenuItem* selectedItem_ = nullptr;
 };

@@ -290,32 +290,40 @@ size_t TextureCache::decodedBytes() const {
     return n;
 }
 
+bool TextureCache::readFile(const std::string& name, std::string& path, int& w, int& h, Image& decoded,
+                            std::string& problem, size_t heldBytes) const {
+    std::string why;
+    path = locate(name, &problem);
+    if (path.empty()) return false;
+    if (!readPngSize(path, w, h, &why)) {
+        problem = why == "not a regular file" ? "is not a regular file" : "is unreadable (" + why + ")";
+        return false;
+    }
+    if (!provider_.decode) return true;  // no decoder in this build: the header is all there is to go by
+    // Only a picture that really decodes may give its size to the layout: a header alone can
+    // claim anything.
+    size_t bytes = size_t(w) * size_t(h) * 4;
+    if (bytes + heldBytes > decodedBudget_) {
+        char text[96];
+        std::snprintf(text, sizeof text, "would pass the decoded-picture budget of %zu MB", decodedBudget_ >> 20);
+        problem = text;
+        return false;
+    }
+    if (!provider_.decode(path, decoded) || decoded.width != w || decoded.height != h || decoded.rgba.size() != bytes) {
+        problem = "is unreadable (does not decode)";
+        return false;
+    }
+    return true;
+}
+
 Texture* TextureCache::load(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     int w = kDefaultSide, h = kDefaultSide;
-    std::string problem;
-    std::string path = locate(name, &problem), why;
+    std::string problem, path;
     Image decoded;
-    bool accepted = false;
-    if (!path.empty() && !readPngSize(path, w, h, &why)) {
-        problem = why == "not a regular file" ? "is not a regular file" : "is unreadable (" + why + ")";
-    } else if (!path.empty() && provider_.decode) {
-        // Only a picture that really decodes may give its size to the layout: a header alone
-        // can claim anything.
-        size_t bytes = size_t(w) * size_t(h) * 4;
-        if (bytes + decodedBytes() > decodedBudget_) {
-            char text[96];
-            std::snprintf(text, sizeof text, "would pass the decoded-picture budget of %zu MB", decodedBudget_ >> 20);
-            problem = text;
-        } else if (!provider_.decode(path, decoded) || decoded.width != w || decoded.height != h ||
-                   decoded.rgba.size() != bytes) {
-            problem = "is unreadable (does not decode)";
-        } else {
-            accepted = true;
-        }
-    } else if (!path.empty()) {
-        accepted = true;  // no decoder in this build: the header is all there is to go by
-    }
+    bool accepted = readFile(name, path, w, h, decoded, problem, decodedBytes());
+    // A file still on its way is no fault: the picture waits as its stand-in, unannounced.
+    bool waiting = !accepted && problem.empty() && path.empty() && awaited_ && awaited_(name);
     Rect standInPart(0, 0, 0, 0);
     bool drawnEmpty = false;
     if (!accepted) {
@@ -335,7 +343,7 @@ Texture* TextureCache::load(const std::string& name) {
             logAs(LogLevel::Warning, LogCategory::Engine,
                   "texture: \"%s\" %s, using its stand-in drawn empty (its pixels would pass the decoded-picture "
                   "budget of %zu MB)", name.c_str(), problem.c_str(), decodedBudget_ >> 20);
-        else
+        else if (!waiting)
             logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
     }
     // Owned by the cache alone (not by the frame's autorelease pool): purgeUnused() can tell an
@@ -355,6 +363,35 @@ Texture* TextureCache::load(const std::string& name) {
         t->setVisibleRect(standInPart);
     }
     return t;
+}
+
+bool TextureCache::arrive(const std::string& name) {
+    auto it = textures_.find(name);
+    if (it == textures_.end() || !it->second->isStandIn()) return true;
+    Texture* t = it->second.get();
+    int w = 0, h = 0;
+    std::string problem, path;
+    Image decoded;
+    // Its stand-in's part is counted in decodedBytes() and goes when the file's pixels come.
+    const size_t own = size_t(t->visibleRect().size.width) * size_t(t->visibleRect().size.height) * 4;
+    if (!readFile(name, path, w, h, decoded, problem, decodedBytes() - std::min(own, decodedBytes()))) {
+        if (problem.empty()) problem = "not found";
+        logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
+        return false;
+    }
+    // The texture keeps its size (sprites are laid out with it); a file of another size is shown
+    // whole over it.
+    t->setStandIn(false);
+    t->setPath(path);
+    if (provider_.decode) {
+        t->setImage(std::move(decoded));
+    } else {
+        t->part_.reset();
+        t->whole_.reset();
+        t->setVisibleRect(Rect(0, 0, float(t->w_), float(t->h_)));
+        ++t->generation;
+    }
+    return true;
 }
 
 Texture* TextureCache::find(const std::string& name) const {

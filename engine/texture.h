@@ -123,6 +123,20 @@ public:
     size_t size() const { return textures_.size(); }
     std::vector<Texture*> all() const;
 
+    // Pictures a host is still fetching (a web page downloads each scene's pictures while the game
+    // runs). A name this answers true for, with no file there yet, is made as its stand-in without
+    // the missing-picture warning; arrive() gives that same texture its pixels once the file is in
+    // place, so every sprite already showing it changes with it. Hosts whose files are all there
+    // from the start leave it unset.
+    void setAwaited(std::function<bool(const std::string& name)> awaited) { awaited_ = std::move(awaited); }
+    // A stand-in whose file the host is still fetching.
+    bool isAwaited(const Texture* t) const { return t && t->isStandIn() && awaited_ && awaited_(t->name()); }
+    // The file of `name` has arrived: a picture made as its stand-in takes the file's pixels. True
+    // when the picture now shows the file (or was never loaded: the next load finds the file);
+    // false, with one log line naming the file and the reason, when the file does not load, and
+    // the picture stays its stand-in.
+    bool arrive(const std::string& name);
+
     void setImageProvider(ImageProvider p) { provider_ = std::move(p); }
     const ImageProvider& imageProvider() const { return provider_; }
 
@@ -140,6 +154,11 @@ public:
 
 private:
     std::string locate(const std::string& name, std::string* problem) const;
+    // Finds and decodes the file of `name`: true with its path, size and pixels, or false with
+    // what is wrong in `problem` ("" when there is no file at all).
+    bool readFile(const std::string& name, std::string& path, int& w, int& h, Image& decoded, std::string& problem,
+                  size_t heldBytes) const;
+    std::function<bool(const std::string&)> awaited_;
     size_t decodedBudget_ = kDecodedBudgetBytes;
     std::vector<std::string> dirs_;
     std::map<std::string, RefPtr<Texture>> textures_;

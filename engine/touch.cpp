@@ -76,6 +76,44 @@ void TouchRouter::apply(const Pending& p) {
     }
 }
 
+std::vector<TouchRouter::HandlerView> TouchRouter::handlers() const {
+    std::vector<HandlerView> out;
+    for (const auto& h : targeted_) {
+        if (!h.d) continue;
+        HandlerView v;
+        v.targeted = true;
+        v.priority = h.priority;
+        v.swallows = h.swallows;
+        h.d->touchAreas(v.areas);
+        out.push_back(std::move(v));
+    }
+    for (const auto& h : standard_) {
+        if (!h.d) continue;
+        HandlerView v;
+        v.priority = h.priority;
+        v.node = h.d->touchNode();
+        out.push_back(std::move(v));
+    }
+    return out;
+}
+
+std::vector<TouchReach> TouchRouter::reachAt(Vec2 p) const {
+    std::vector<TouchReach> out;
+    for (const HandlerView& h : handlers()) {
+        if (!h.targeted) {
+            out.push_back({h.node, h.priority, false, false});
+            continue;
+        }
+        for (const TouchArea& a : h.areas) {
+            if (!a.rect.containsPoint(a.toArea.apply(p))) continue;
+            out.push_back({a.node, h.priority, true, h.swallows});
+            break;
+        }
+        if (!out.empty() && out.back().swallows) break;
+    }
+    return out;
+}
+
 void TouchRouter::dispatch(TouchPhase phase, const TouchSet& touches) {
     if (touches.empty()) return;
     locked_ = true;

@@ -68,6 +68,17 @@ void JsonWriter::value(double v) {
     out_ += number(v);
 }
 
+void JsonWriter::precise(double v) {
+    beforeValue();
+    if (!std::isfinite(v)) {
+        out_ += "null";
+        return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    out_ += buf;
+}
+
 void JsonWriter::null() {
     beforeValue();
     out_ += "null";

@@ -33,6 +33,8 @@ public:
     void value(double v);
     void value(float v) { value(static_cast<double>(v)); }
     void null();
+    // A number with all of a float's digits (transforms that other code computes with).
+    void precise(double v);
 
     // Appends s as a quoted, escaped JSON string.
     static void quote(std::string& out, std::string_view s);

@@ -1,6 +1,5 @@
 #include "state.h"
 
-#include <fstream>
 #include <map>
 #include <set>
 #include <variant>
@@ -12,6 +11,7 @@
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/output_file.h"
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "game/shell/globals.h"
@@ -320,20 +320,16 @@ std::string stateDump() {
     return out;
 }
 
+std::string nodePicture(const ve::Node* n) { return pictureOf(n); }
+bool nodeEnabled(const ve::Node* n) { return enabledOf(n); }
+
 bool writeDump(const std::string& target, FILE* out, std::string& why) {
-    std::string d = stateDump();
-    if (target == "-") {
-        std::fwrite(d.data(), 1, d.size(), out);
-        if (std::fflush(out) == 0) return true;
-        why = "cannot write the dump to standard output";
-        return false;
-    }
-    std::ofstream f(target, std::ios::binary | std::ios::trunc);
-    f << d;
-    f.close();
-    if (f) return true;
-    why = "cannot write the dump to " + target;
-    return false;
+    const std::string d = stateDump();
+    ve::OutputFile f;
+    if (target == "-") f.attach(out, "the dump to standard output");
+    else if (!f.open(target, why)) return false;
+    f.write(d);
+    return f.commit(why);
 }
 
 }  // namespace play

@@ -34,6 +34,10 @@ ve::Node* findNodeField(const std::string& name, std::string& why);
 // The node held by a field entry (null for non-node fields and null pointers).
 ve::Node* nodeOf(const ve::FieldTable::Entry& e);
 
+// A node's picture and enabled flag, as the dump writes them.
+std::string nodePicture(const ve::Node* n);
+bool nodeEnabled(const ve::Node* n);
+
 // The whole state dump as one JSON object (with a final newline).
 std::string stateDump();
 // Writes the dump to `target` ("-" = `out`); false with the reason when it cannot be written.

@@ -1,8 +1,19 @@
 #include "desktop_host.h"
 
+#include "engine/audio.h"
+#include "game/shell/entries.h"
 #include "platform/desktop/diag.h"
 
 namespace parlor {
+
+void closeDesktop(std::unique_ptr<ve::Renderer> renderer, std::unique_ptr<ve::desktop::DesktopWindow> window) {
+    velvet::shutdown();
+    ve::Director::instance().setRenderer(nullptr);
+    renderer.reset();
+    ve::AudioEngine::instance().setBackend(nullptr);
+    setHostBridge(nullptr);
+    window.reset();
+}
 
 void DesktopHostBridge::callStatic(const char* method) {
     if (keepCalls_) RecordingHostBridge::callStatic(method);

@@ -6,9 +6,13 @@
 #define SDL_MAIN_HANDLED  // a plain main(): nothing to set up before it on the desktop
 #include <SDL2/SDL.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -23,6 +27,7 @@
 #include "engine/http.h"
 #include "engine/layer.h"
 #include "engine/log.h"
+#include "engine/output_file.h"
 #include "game/shell/entries.h"
 #include "game/shell/host.h"
 #include "game/shell/settings.h"
@@ -94,10 +99,34 @@ private:
 };
 
 int run(const parlor::Options& o) {
+    // A reader that went away or a file-size limit shows up as a failed write, reported with the
+    // output's name, instead of a signal that ends the game without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Outputs that cannot land are refused before the window opens, not found out at quit.
+    if (std::string why; !o.dumpPath.empty() && !(o.dumpPath == "-" ? ve::streamWritable(1, "standard output", why)
+                                                                       : ve::pathWritable(o.dumpPath, why))) {
+        note("%s", why.c_str());
+        return 1;
+    }
+    std::unique_ptr<ve::desktop::ScriptRecorder> recorder;
+    if (!o.recordPath.empty()) {
+        std::string why;
+        recorder = ve::desktop::ScriptRecorder::open(o.recordPath, &why);
+        if (!recorder) {
+            note("%s", why.c_str());
+            return 1;
+        }
+        recorder->comment("velvet-parlor session; replay with: velvet-play " + o.recordPath);
+        if (recorder->failed()) {
+            note("%s", recorder->error().c_str());
+            return 1;
+        }
+    }
     // With --dump -, standard output carries the dump only: the game's own prints go to stderr.
     FILE* dumpOut = stdout;
     if (o.dumpPath == "-") {
-        int fd = dup(1);
+        int fd = fcntl(1, F_DUPFD_CLOEXEC, 3);
         if (FILE* f = fd >= 0 ? fdopen(fd, "w") : nullptr) {
             dumpOut = f;
             dup2(2, 1);
@@ -110,17 +139,6 @@ int run(const parlor::Options& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         note("cannot start SDL video: %s", SDL_GetError());
         return 1;
-    }
-    std::unique_ptr<ve::desktop::ScriptRecorder> recorder;
-    if (!o.recordPath.empty()) {
-        std::string why;
-        recorder = ve::desktop::ScriptRecorder::open(o.recordPath, &why);
-        if (!recorder) {
-            note("%s", why.c_str());
-            SDL_Quit();
-            return 1;
-        }
-        recorder->comment("velvet-parlor session; replay with: velvet-play " + o.recordPath);
     }
 
     ve::desktop::WindowOptions wo;
@@ -178,7 +196,7 @@ int run(const parlor::Options& o) {
     if (o.scene) session.startScene(*o.scene);
 
     Frames clock;
-    bool running = true, shotWanted = false;
+    bool running = true, shotWanted = false, recordingStopped = false;
     std::string lastScene;
     while (running) {
         SDL_Event e;
@@ -244,6 +262,11 @@ int run(const parlor::Options& o) {
         // screenshot reads the back buffer, so that frame is drawn anyway.
         const bool drawn = velvet::renderFrame(clock.next(o.fixedStep, interval), shotWanted);
         session.endFrame();
+        if (recorder && recorder->failed() && !recordingStopped) {
+            // The game goes on; the session ends non-zero, and no cut script is left behind.
+            recordingStopped = true;
+            note("%s: the recording stopped", recorder->error().c_str());
+        }
 
         if (ve::Layer* l = ve::Director::instance().runningLayer(); l && l->sceneClassName() != lastScene) {
             lastScene = l->sceneClassName();
@@ -263,26 +286,27 @@ int run(const parlor::Options& o) {
         if (drawn) window->swap();
     }
 
-    if (recorder) recorder->finish();
     int rc = 0;
+    if (recorder && !recorder->finish()) {
+        note("the session was not recorded: %s", recorder->error().c_str());
+        rc = 1;
+    }
     if (!o.dumpPath.empty()) {
         parlor::settleHttp();  // answers still in flight, as the runner waits before its final dump
         if (!parlor::writeDump(o.dumpPath, dumpOut)) rc = 1;
+        if (dumpOut != stdout && std::fclose(dumpOut) != 0 && rc == 0) {
+            note("cannot write the dump to standard output: %s", std::strerror(errno));
+            rc = 1;
+        }
     }
     note("quit after %lu frames", session.framesDrawn());
     ve::HttpClient::instance().shutdown();  // cancels what is still in flight
 
-    // Everything down in order: the scene and its textures while the context is still there,
-    // then the renderer, the audio device and the window.
-    velvet::shutdownForTests();
-    ve::TextureCache::instance().removeAll();
-    ve::Director::instance().setRenderer(nullptr);
 #ifdef VELVET_HAVE_GLES2
-    renderer.reset();
+    parlor::closeDesktop(std::move(renderer), std::move(window));
+#else
+    parlor::closeDesktop(nullptr, std::move(window));
 #endif
-    ve::AudioEngine::instance().setBackend(nullptr);
-    setHostBridge(nullptr);
-    window.reset();
     SDL_Quit();
     return rc;
 }

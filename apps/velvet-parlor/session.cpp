@@ -165,9 +165,16 @@ bool Session::beginFrame() {
         }
     }
     if (background_) return false;
-    if (!queue_.empty()) {
+    // One phase for this frame, and with it whatever lies beyond the backlog's bound (up to the
+    // next lifecycle change, which waits for a frame of its own as in a replay).
+    size_t steps = 0;
+    for (const Item& it : queue_) steps += !it.instant();
+    bool first = true;
+    while (!queue_.empty() && !queue_.front().instant() && (first || steps > kMaxBacklog)) {
         Item it = queue_.front();
         queue_.pop_front();
+        --steps;
+        first = false;
         deliver(it);
     }
     return true;

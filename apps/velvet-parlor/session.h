@@ -1,9 +1,14 @@
 // The live session between the window and the game. Window events are queued and handed to the
 // host entries the way the headless runner plays a script: after the start-up frame, lifecycle
-// changes at once, and at most one touch phase or back press per frame (a burst of mouse motion
-// within a frame is one move, to where the mouse is last). Touch points are snapped to whole
-// design units. So the live game sees exactly what a replay of the recorded script feeds it, and
-// the replay ends in the same state.
+// changes at once, and one touch phase or back press per frame (a burst of mouse motion within a
+// frame is one move, to where the mouse is last). Touch points are snapped to whole design units.
+// So the live game sees exactly what a replay of the recorded script feeds it, and the replay
+// ends in the same state.
+//
+// Input faster than that (a burst of clicks, a tool that sends events) must not pile up and play
+// back long after the hand has stopped: once more than kMaxBacklog phases wait, the frame hands
+// over every one beyond that bound as well, so the game is never more than kMaxBacklog frames
+// behind. Only such a frame replays differently: the runner gives each of its phases a frame.
 #pragma once
 #include <deque>
 #include <string>
@@ -21,6 +26,9 @@ namespace parlor {
 
 class Session {
 public:
+    // How many touch phases and back presses may wait for their own frame.
+    static constexpr size_t kMaxBacklog = 6;
+
     // The recorder may be null (nothing is written).
     explicit Session(ve::desktop::ScriptRecorder* recorder = nullptr) : rec_(recorder) {}
 

@@ -3,8 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
+#include "engine/output_file.h"
 #include "engine/standins.h"
 #include "engine/texture.h"
 
@@ -52,11 +53,7 @@ bool leavesFolder(const std::string& name) {
 bool writeContactSheet(const std::string& dir, std::string& why) {
     namespace fs = std::filesystem;
     const fs::path page = fs::path(dir) / "index.html";
-    std::ofstream out(page, std::ios::binary);
-    if (!out) {
-        why = "cannot write " + page.string();
-        return false;
-    }
+    std::ostringstream out;
     const auto& entries = ve::StandInManifest::instance().entries();
     out << "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Pictures of the game</title>\n"
            "<style>body{font-family:sans-serif;background:#f6f2f5;margin:16px}"
@@ -82,12 +79,7 @@ bool writeContactSheet(const std::string& dir, std::string& why) {
         out << "</figcaption></figure>\n";
     }
     out << "</body></html>\n";
-    out.close();
-    if (!out) {
-        why = "cannot write " + page.string();
-        return false;
-    }
-    return true;
+    return ve::writeWholeFile(page.string(), out.str(), why);
 }
 
 }  // namespace play

@@ -25,6 +25,9 @@ public:
     virtual void captureNextFrame(const std::string& path) = 0;
     // After that frame: true when the file was written, else the reason.
     virtual bool finishCapture(std::string& why) = 0;
+    // The frame on the surface now as a JPEG file's bytes, at most `maxHeight` pixels high
+    // (shrunk by a whole factor when taller); false with the reason when there is none.
+    virtual bool grabFrameJpeg(int maxHeight, std::string& jpeg, std::string& why) = 0;
     // Writes every stand-in picture of the manifest as PNG into dir; the count written.
     virtual bool exportStandIns(const std::string& dir, int& written, std::string& why) = 0;
     virtual void stop() = 0;

@@ -1,5 +1,8 @@
 // Screenshots through the GLES2 renderer on a surfaceless EGL context (Mesa), the renderer the
 // devices use. The renderer draws every frame of a run that takes shots, as it would on a phone.
+#include <algorithm>
+#include <vector>
+
 #include "engine/director.h"
 #include "graphics.h"
 #include "platform/gles2/headless_gl.h"
@@ -7,6 +10,24 @@
 
 namespace play {
 namespace {
+
+// The average of every f x f block.
+ve::Image shrink(const ve::Image& in, int f) {
+    ve::Image out;
+    out.width = std::max(1, in.width / f);
+    out.height = std::max(1, in.height / f);
+    out.rgba.assign(size_t(out.width) * size_t(out.height) * 4, 0);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                unsigned sum = 0, n = 0;
+                for (int dy = 0; dy < f && y * f + dy < in.height; ++dy)
+                    for (int dx = 0; dx < f && x * f + dx < in.width; ++dx, ++n)
+                        sum += in.rgba[(size_t(y * f + dy) * size_t(in.width) + size_t(x * f + dx)) * 4 + size_t(c)];
+                out.rgba[(size_t(y) * size_t(out.width) + size_t(x)) * 4 + size_t(c)] = uint8_t(n ? sum / n : 0);
+            }
+    return out;
+}
 
 class Gles2Graphics : public Graphics {
 public:
@@ -52,6 +73,21 @@ public:
         if (result_ == Result::Written) return true;
         why = result_ == Result::Pending ? "no frame was drawn" : error_;
         return false;
+    }
+
+    bool grabFrameJpeg(int maxHeight, std::string& jpeg, std::string& why) override {
+        if (!started_) {
+            why = "the renderer is not running";
+            return false;
+        }
+        ve::Image img;
+        if (!ve::gles2::readFrame(img, &why)) return false;
+        int f = maxHeight > 0 ? (img.height + maxHeight - 1) / maxHeight : 1;
+        if (f > 1) img = shrink(img, f);
+        std::vector<unsigned char> bytes;
+        if (!ve::gles2::encodeJpeg(img, 85, bytes, &why)) return false;
+        jpeg.assign(bytes.begin(), bytes.end());
+        return true;
     }
 
     bool exportStandIns(const std::string& dir, int& written, std::string& why) override {

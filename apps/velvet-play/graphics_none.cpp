@@ -16,6 +16,10 @@ public:
         why = "no renderer";
         return false;
     }
+    bool grabFrameJpeg(int, std::string&, std::string& why) override {
+        why = "this velvet-play was built without the GLES2 renderer";
+        return false;
+    }
     bool exportStandIns(const std::string&, int& written, std::string& why) override {
         written = 0;
         why = "this velvet-play was built without the GLES2 renderer";

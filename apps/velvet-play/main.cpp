@@ -6,20 +6,25 @@
 //   velvet-play --monkey SEED [--events N] [--pct-touch P --pct-motion P --pct-back P --pct-nav P]
 //               [--record FILE] [--dump FILE|-]
 //   velvet-play --export-standins DIR      (the stand-ins as PNG, and an index.html showing them)
+//   velvet-play --inspect DIR [--inspect-every N] SCRIPT   (DIR/index.html: the run, stop by stop)
+//   velvet-play --trace FILE ...           (every frame's phases as trace-event JSON)
 //
 // Exit codes: 0 done; 1 the run failed or could not start (the script is not a readable file, a
 // dump or record file cannot be written, a broken invariant); 2 a bad command line or a bad
 // script line (nothing was run).
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,12 +32,15 @@
 #include "assets.h"
 #include "game/shell/entries.h"
 #include "contact_sheet.h"
+#include "engine/output_file.h"
 #include "game/shell/settings.h"
 #include "graphics.h"
+#include "inspector.h"
 #include "monkey.h"
 #include "player.h"
 #include "script.h"
 #include "state.h"
+#include "trace_writer.h"
 
 namespace {
 
@@ -55,6 +63,11 @@ const char kUsage[] =
     "  --log                      also print the game's log lines on standard error\n"
     "  --export-standins DIR      write every stand-in picture as PNG into DIR, and index.html showing\n"
     "                             them all with their names and sizes\n"
+    "  --inspect DIR              write DIR/index.html: a page showing the run at every shot and dump\n"
+    "                             line and at its end (screenshot, node tree, log, requests)\n"
+    "  --inspect-every N          also a stop on that page every N frames\n"
+    "  --trace FILE               write every frame's phases as trace-event JSON (Perfetto UI,\n"
+    "                             chrome://tracing)\n"
     "  --monkey SEED              play SEED's stream of random events instead of a script\n"
     "  --events N                 number of monkey events (default 500)\n"
     "  --pct-touch/--pct-motion/--pct-back/--pct-nav P   the monkey's event mix in percent\n"
@@ -68,6 +81,12 @@ const char kUsage[] =
 int usageError(const std::string& msg) {
     std::fprintf(stderr, "velvet-play: %s\n(velvet-play --help for the options)\n", msg.c_str());
     return 2;
+}
+
+// A script's name and its messages come from outside: printed escaped, whole and on one line.
+void scriptError(const std::string& scriptName, int line, const std::string& what) {
+    std::fprintf(stderr, "velvet-play: %s:%d: %s\n", ve::escapedText(scriptName).c_str(), line,
+                 ve::escapedText(what).c_str());
 }
 
 bool parseLong(const std::string& s, long long lo, long long hi, long long& out) {
@@ -98,6 +117,9 @@ struct Options {
     std::string exportDir;
     bool monkey = false;
     play::MonkeyConfig monkeyCfg;
+    std::string inspectDir;
+    int inspectEvery = 0;
+    std::string trace;
 };
 
 // Parses the command line; returns -1 to go on, else the exit code.
@@ -158,6 +180,14 @@ int parseArgs(int argc, char** argv, Options& o) {
             o.monkeyCfg.verbose = true;
         } else if (a == "--export-standins") {
             if (!need(o.exportDir) || o.exportDir.empty()) return usageError("--export-standins needs a folder");
+        } else if (a == "--inspect") {
+            if (!need(o.inspectDir) || o.inspectDir.empty()) return usageError("--inspect needs a folder");
+        } else if (a == "--inspect-every") {
+            long long n = 0;
+            if (!need(v) || !parseLong(v, 1, play::kMaxFrames, n)) return usageError("--inspect-every needs a number of frames");
+            o.inspectEvery = int(n);
+        } else if (a == "--trace") {
+            if (!need(o.trace) || o.trace.empty() || o.trace == "-") return usageError("--trace needs a file");
         } else if (a == "--monkey") {
             if (!need(v) || !parseSeed(v, o.monkeyCfg.seed)) return usageError("--monkey needs a seed (a non-negative integer)");
             o.monkey = true;
@@ -184,6 +214,8 @@ int parseArgs(int argc, char** argv, Options& o) {
         }
     }
     if (o.monkey && o.haveScript) return usageError("--monkey plays its own events; give no script");
+    if (o.monkey && !o.inspectDir.empty()) return usageError("--inspect shows a script's run; give a script, not --monkey");
+    if (o.inspectEvery > 0 && o.inspectDir.empty()) return usageError("--inspect-every needs --inspect DIR");
     return -1;
 }
 
@@ -220,35 +252,6 @@ bool readAll(const std::string& path, std::string& out, std::string& why) {
     return true;
 }
 
-// Whether `path` can be written (created or replaced) without writing it yet, so a run whose
-// outputs cannot land stops before anything is played.
-bool writable(const std::string& path, std::string& why) {
-    namespace fs = std::filesystem;
-    if (path == "-") return true;
-    std::error_code ec;
-    fs::path p(path);
-    auto type = fs::status(p, ec).type();
-    if (type == fs::file_type::directory) {
-        why = path + " is a folder";
-        return false;
-    }
-    if (type != fs::file_type::not_found) {
-        if (::access(path.c_str(), W_OK) == 0) return true;
-        why = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-    if (!fs::is_directory(dir, ec)) {
-        why = "cannot write " + path + ": no folder " + dir.string();
-        return false;
-    }
-    if (::access(dir.c_str(), W_OK) != 0) {
-        why = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 bool hasNamedPoints(const std::vector<play::Command>& cmds) {
     for (const auto& c : cmds)
         if (c.a.named() || c.b.named()) return true;
@@ -271,7 +274,7 @@ int checkRun(const Options& o, const std::vector<play::Command>& cmds, const std
         if (!p.start(why)) _exit(0);  // the real run reports it
         for (const auto& c : cmds) {
             if (!p.run(c, why)) {
-                std::fprintf(stderr, "velvet-play: %s:%d: %s\n", scriptName.c_str(), c.line, why.c_str());
+                scriptError(scriptName, c.line, why);
                 std::fflush(stderr);
                 _exit(2);
             }
@@ -295,26 +298,79 @@ bool writeFinalDump(const std::string& target, FILE* out) {
     return false;
 }
 
+// What a run writes, checked before it starts: a run whose output cannot land is refused
+// instead of being played for nothing.
+bool outputsWritable(const Options& o, const std::vector<play::Command>& cmds, std::string& why) {
+    bool toStdout = o.dump == "-", intoShots = false;
+    for (const auto& c : cmds) {
+        if (c.kind == play::Command::Kind::Dump) (c.text.empty() ? toStdout : intoShots) = true;
+        if (c.kind == play::Command::Kind::Shot) intoShots = true;
+    }
+    if (toStdout && !ve::streamWritable(1, "standard output", why)) return false;
+    for (const std::string* out : {&o.dump, &o.monkeyCfg.recordPath, &o.trace})
+        if (!out->empty() && *out != "-" && !ve::pathWritable(*out, why)) return false;
+    if (intoShots && !ve::folderWritable(o.run.shotsDir, why)) return false;
+    return true;
+}
+
+// Standard output after the last dump: what the system reports on closing it is a failure too.
+bool closeDumpStream(FILE* out, bool used) {
+    if (out == stdout) return std::fflush(out) == 0 || !used;
+    if (std::fclose(out) == 0 || !used) return true;
+    std::fprintf(stderr, "velvet-play: cannot write the dump to standard output: %s\n", std::strerror(errno));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (int rc = parseArgs(argc, argv, o); rc >= 0) return rc;
     readSettingsFromEnvironment();
-    for (const std::string* out : {&o.dump, &o.monkeyCfg.recordPath}) {
-        std::string why;
-        if (!out->empty() && !writable(*out, why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+    // A reader that went away or a file-size limit shows up as a failed write, reported with the
+    // output's name, instead of a signal that ends the run without a word.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (!o.inspectDir.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(o.inspectDir, ec) && !std::filesystem::is_directory(o.inspectDir, ec)) {
+            std::fprintf(stderr, "velvet-play: cannot write the inspector page: %s is not a folder\n", o.inspectDir.c_str());
             return 1;
         }
+        // Shots land beside the page unless a folder was given for them.
+        if (o.run.shotsDir == ".") o.run.shotsDir = o.inspectDir;
     }
 
-    // Standard output carries dumps only: the game's own prints go to standard error.
-    int dumpFd = dup(1);
+    std::vector<play::Command> cmds;
+    std::string scriptName = o.haveScript ? (o.script == "-" ? "<stdin>" : o.script) : "";
+    std::string text;
+    if (o.haveScript) {
+        std::string why;
+        if (!readAll(o.script, text, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", ve::escapedText(why).c_str());
+            return 1;
+        }
+        play::ScriptError err;
+        if (!play::parseScript(text, cmds, err)) {
+            scriptError(scriptName, err.line, err.message);
+            return 2;
+        }
+    }
+    if (std::string why; !outputsWritable(o, cmds, why)) {
+        std::fprintf(stderr, "velvet-play: %s\n", ve::escapedText(why).c_str());
+        return 1;
+    }
+
+    // Standard output carries dumps only: the game's own prints go to standard error. Descriptor
+    // 1 always points somewhere, so no file opened later can take its place.
+    const bool stdoutOpen = ::fcntl(1, F_GETFD) >= 0;
+    int dumpFd = stdoutOpen ? ::fcntl(1, F_DUPFD_CLOEXEC, 3) : -1;
     FILE* dumpOut = dumpFd >= 0 ? fdopen(dumpFd, "w") : nullptr;
     if (!dumpOut) dumpOut = stdout;
-    else dup2(2, 1);
+    if (dumpOut != stdout || !stdoutOpen) dup2(2, 1);
     o.run.dumpOut = dumpOut;
+    bool dumpsToStdout = o.dump == "-";
+    for (const auto& c : cmds) dumpsToStdout |= c.kind == play::Command::Kind::Dump && c.text.empty();
 
     if (!o.exportDir.empty()) {
         host::applyAssets(o.run.assets);
@@ -339,6 +395,11 @@ int main(int argc, char** argv) {
     if (o.monkey) {
         std::string why;
         if (!play::resolvePercentages(o.monkeyCfg, why)) return usageError(why);
+        play::TraceWriter trace;
+        if (!o.trace.empty() && !trace.open(o.trace, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
         play::Player p(o.run);
         if (!p.start(why)) {
             std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
@@ -346,42 +407,72 @@ int main(int argc, char** argv) {
         }
         int rc = play::runMonkey(p, o.monkeyCfg);
         p.settle();
-        if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
-        return rc;
-    }
-
-    std::vector<play::Command> cmds;
-    std::string scriptName = o.haveScript ? (o.script == "-" ? "<stdin>" : o.script) : "";
-    if (o.haveScript) {
-        std::string text, why;
-        if (!readAll(o.script, text, why)) {
+        if (!o.trace.empty() && !trace.close(why)) {
             std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
             return 1;
         }
-        play::ScriptError err;
-        if (!play::parseScript(text, cmds, err)) {
-            std::fprintf(stderr, "velvet-play: %s:%d: %s\n", scriptName.c_str(), err.line, err.message.c_str());
-            return 2;
-        }
+        if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
+        if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
+        return rc;
+    }
+
+    if (o.haveScript) {
         for (const auto& c : cmds) o.run.wantGraphics |= c.kind == play::Command::Kind::Shot;
+        // The page shows every stop's picture, so the renderer draws the whole run.
+        if (!o.inspectDir.empty()) o.run.wantGraphics = true;
         if (hasNamedPoints(cmds)) {
             if (int rc = checkRun(o, cmds, scriptName); rc != 0) return rc;
         }
     }
 
-    play::Player p(o.run);
     std::string why;
+    play::TraceWriter trace;
+    if (!o.trace.empty() && !trace.open(o.trace, why)) {
+        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+        return 1;
+    }
+    play::Player p(o.run);
     if (!p.start(why)) {
         std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
         return 1;
     }
+    std::unique_ptr<play::Inspector> inspector;
+    if (!o.inspectDir.empty()) {
+        inspector = std::make_unique<play::Inspector>(p, scriptName.empty() ? "(no script)" : scriptName, text,
+                                                      o.inspectEvery);
+        p.setFrameObserver([&] { inspector->frameDone(); });
+    }
+    std::vector<std::string> lines;
+    if (!o.trace.empty()) {
+        std::stringstream ss(text);
+        for (std::string l; std::getline(ss, l);) lines.push_back(l);
+    }
     for (const auto& c : cmds) {
+        if (inspector) inspector->beginLine(c);
+        if (!o.trace.empty() && c.line >= 1 && size_t(c.line) <= lines.size()) trace.line(c.line, lines[size_t(c.line) - 1]);
         if (!p.run(c, why)) {
-            std::fprintf(stderr, "velvet-play: %s:%d: %s\n", scriptName.c_str(), c.line, why.c_str());
+            scriptError(scriptName, c.line, why);
             return 1;
         }
+        if (inspector && (c.kind == play::Command::Kind::Shot || c.kind == play::Command::Kind::Dump))
+            inspector->stop(play::formatCommand(c));
     }
     p.settle();
+    if (inspector) {
+        p.setFrameObserver(nullptr);
+        inspector->beginLine(play::Command{});
+        inspector->stop("end of the script");
+        if (!inspector->write(o.inspectDir, why)) {
+            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "velvet-play: wrote %s/index.html (%zu stops)\n", o.inspectDir.c_str(), inspector->stopCount());
+    }
+    if (!o.trace.empty() && !trace.close(why)) {
+        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+        return 1;
+    }
     if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
+    if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
     return 0;
 }

@@ -1,14 +1,15 @@
 #include "monkey.h"
 
+#include <climits>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/node.h"
+#include "engine/output_file.h"
 #include "game/shell/GameLayer.h"
 #include "game/shell/globals.h"
 #include "game/shell/navigation.h"
@@ -84,6 +85,9 @@ bool insideWindow(const ve::Rect& r) { return r.intersectsRect(ve::Rect(0, 0, kW
 // --- crash reports -------------------------------------------------------------------------
 volatile uint64_t g_seed = 0;
 volatile long g_event = 0, g_events = 0;
+// Where the record's lines are while the run goes on (the record is only renamed to its name at
+// the end), so that a crash report can point at the events that led to it.
+char g_partialRecord[PATH_MAX + 1] = "";
 
 void writeNumber(int fd, uint64_t v) {
     char buf[24];
@@ -108,6 +112,11 @@ void reportCrash() {
     writeText(2, " of ");
     writeNumber(2, uint64_t(g_events));
     writeText(2, "\n");
+    if (g_partialRecord[0]) {
+        writeText(2, "monkey: the events up to the crash are in ");
+        writeText(2, g_partialRecord);
+        writeText(2, "\n");
+    }
 }
 void onSignal(int sig) {
     reportCrash();
@@ -131,11 +140,34 @@ public:
 
     int run() {
         if (!cfg_.recordPath.empty()) {
-            record_.open(cfg_.recordPath, std::ios::trunc);
-            record_ << "# velvet-play --monkey " << cfg_.seed << " --events " << cfg_.events << " --pct-touch "
-                    << cfg_.pctTouch << " --pct-motion " << cfg_.pctMotion << " --pct-back " << cfg_.pctBack
-                    << " --pct-nav " << cfg_.pctNav << "\n";
+            std::string why;
+            if (!record_.open(cfg_.recordPath, why)) {
+                std::fprintf(stderr, "monkey: %s\n", why.c_str());
+                return 1;
+            }
+            std::snprintf(g_partialRecord, sizeof g_partialRecord, "%s", record_.writtenTo().c_str());
+            record_.write("# velvet-play --monkey " + std::to_string(cfg_.seed) + " --events " +
+                          std::to_string(cfg_.events) + " --pct-touch " + std::to_string(cfg_.pctTouch) +
+                          " --pct-motion " + std::to_string(cfg_.pctMotion) + " --pct-back " +
+                          std::to_string(cfg_.pctBack) + " --pct-nav " + std::to_string(cfg_.pctNav) + "\n");
         }
+        int rc = play();
+        if (record_.isOpen()) {
+            g_partialRecord[0] = 0;
+            record_.write(recordLines_);  // the lines of an event that stopped the run
+            if (recordFailureShown_) return rc;
+            std::string why;
+            // A run that found a broken invariant still leaves its record: it is the bug report.
+            if (!record_.commit(why)) {
+                std::fprintf(stderr, "monkey: %s\n", why.c_str());
+                return 1;
+            }
+        }
+        return rc;
+    }
+
+private:
+    int play() {
         std::fprintf(stderr, "monkey: seed %llu, %ld events\n", (unsigned long long)cfg_.seed, cfg_.events);
         if (std::string broken = checkInvariants(); !broken.empty()) return fail(0, "start-up", broken);
         long step = cfg_.events >= 5000 ? cfg_.events / 10 : 0;
@@ -144,7 +176,17 @@ public:
             std::string what = event();
             if (!error_.empty()) return fail(e, what, error_);
             if (cfg_.verbose) std::fprintf(stderr, "monkey: event %ld: %s\n", e, what.c_str());
-            if (record_.is_open()) record_.flush();  // a crash must not lose the events before it
+            // Each event reaches the file before the next: a crash must not lose the ones before it.
+            if (record_.isOpen()) {
+                record_.write(recordLines_);
+                record_.flush();
+                recordLines_.clear();
+            }
+            if (record_.failed()) {
+                std::fprintf(stderr, "monkey: %s\n", record_.error().c_str());
+                recordFailureShown_ = true;
+                return 1;
+            }
             if (std::string broken = checkInvariants(); !broken.empty()) return fail(e, what, broken);
             if (step && e % step == 0) std::fprintf(stderr, "monkey: %ld/%ld events\n", e, cfg_.events);
         }
@@ -153,7 +195,6 @@ public:
         return 0;
     }
 
-private:
     int fail(long e, const std::string& what, const std::string& broken) {
         std::fprintf(stderr, "monkey: seed %llu, event %ld of %ld (%s): %s\n", (unsigned long long)cfg_.seed, e,
                      cfg_.events, what.c_str(), broken.c_str());
@@ -164,7 +205,7 @@ private:
         if (!error_.empty()) return;
         std::string why;
         if (!player_.run(c, why)) error_ = "cannot play \"" + formatCommand(c) + "\": " + why;
-        if (record_.is_open()) record_ << formatCommand(c) << "\n";
+        if (record_.isOpen()) recordLines_ += formatCommand(c) + "\n";
     }
     void tapAt(ve::Vec2 p) {
         Command c;
@@ -322,7 +363,9 @@ private:
     Player& player_;
     MonkeyConfig cfg_;
     Rng rng_;
-    std::ofstream record_;
+    ve::OutputFile record_;
+    std::string recordLines_;  // the lines of the event being played
+    bool recordFailureShown_ = false;
     std::string error_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/director.h"
 #include "engine/http.h"
@@ -59,7 +58,10 @@ bool Player::start(std::string& why) {
     return true;
 }
 
-void Player::frame() { velvet::renderFrame(); }
+void Player::frame() {
+    velvet::renderFrame();
+    if (frameObserver_) frameObserver_();
+}
 
 void Player::touch(ve::TouchPhase phase, ve::Vec2 design) {
     ve::Vec2 view = ve::Director::instance().sceneToView(design);
@@ -104,14 +106,7 @@ std::string Player::outputPath(const std::string& name, std::string& why) const 
 bool Player::writeDumpFile(const std::string& name, std::string& why) {
     std::string path = outputPath(name, why);
     if (path.empty()) return false;
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << stateDump();
-    f.close();
-    if (!f) {
-        why = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writeDump(path, cfg_.dumpOut, why);
 }
 
 bool Player::shot(const std::string& name, std::string& why) {
@@ -136,7 +131,8 @@ bool Player::shot(const std::string& name, std::string& why) {
     frame();
     std::string gWhy;
     if (!graphics_->finishCapture(gWhy)) {
-        why = "cannot write " + path + ": " + gWhy;
+        // A failed write already names the file; a frame that could not be read does not.
+        why = gWhy.rfind("cannot write ", 0) == 0 ? gWhy : "cannot write " + path + ": " + gWhy;
         return false;
     }
     shots_.push_back(path);
@@ -214,12 +210,7 @@ bool Player::run(const Command& c, std::string& why) {
             return shot(c.text, why);
         case Kind::Dump:
             if (cfg_.dryRun) return true;
-            if (c.text.empty()) {
-                std::string d = stateDump();
-                std::fwrite(d.data(), 1, d.size(), cfg_.dumpOut);
-                std::fflush(cfg_.dumpOut);
-                return true;
-            }
+            if (c.text.empty()) return writeDump("-", cfg_.dumpOut, why);
             return writeDumpFile(c.text, why);
     }
     why = "unknown command";

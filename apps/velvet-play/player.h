@@ -3,6 +3,7 @@
 // coordinates and fed through the same entries a device uses, on the virtual 60 fps clock.
 #pragma once
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     bool writeDumpFile(const std::string& name, std::string& why);
     const std::vector<std::string>& shotsWritten() const { return shots_; }
     bool graphicsRunning() const { return graphics_ && graphics_->started(); }
+    Graphics* graphics() const { return graphics_.get(); }
+    // Called after every frame of the run (the inspector's stops every N frames).
+    void setFrameObserver(std::function<void()> fn) { frameObserver_ = std::move(fn); }
 
 private:
     std::string outputPath(const std::string& name, std::string& why) const;
@@ -57,6 +61,7 @@ private:
     std::unique_ptr<Graphics> graphics_;
     bool warnedNoShots_ = false;
     std::vector<std::string> shots_;
+    std::function<void()> frameObserver_;
 };
 
 }  // namespace play

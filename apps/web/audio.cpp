@@ -10,6 +10,7 @@
 // The JavaScript side (audio.js).
 extern "C" {
 void velvet_audio_music(const unsigned char* bytes, int size, int loop, int standIn);
+void velvet_audio_music_bytes(const unsigned char* bytes, int size, int standIn);
 void velvet_audio_music_pause();
 void velvet_audio_music_resume();
 void velvet_audio_music_stop();
@@ -33,12 +34,33 @@ std::vector<unsigned char> WebAudioBackend::read(const std::string& file) const 
 
 void WebAudioBackend::playMusic(const std::string& file, bool loop) {
     std::vector<unsigned char> bytes = read(file);
+    pendingMusic_.clear();
+    if (bytes.empty() && awaited_ && awaited_(file)) {
+        // Held where it is (playing, paused, stopped) until its bytes come.
+        pendingMusic_ = file;
+        velvet_audio_music(nullptr, 0, loop ? 1 : 0, 0);
+        return;
+    }
     bool standIn = bytes.empty();
     if (standIn) {
         log("audio: %s not found, playing the stand-in tune", file.c_str());
-        bytes = ve::desktop::wavFile(ve::desktop::standInTune());
+        const std::vector<uint8_t>& wav = ve::desktop::standInWav();
+        bytes.assign(wav.begin(), wav.end());
     }
     velvet_audio_music(bytes.data(), int(bytes.size()), loop ? 1 : 0, standIn ? 1 : 0);
+}
+
+void WebAudioBackend::arrived(const std::string& file) {
+    if (file.empty() || file != pendingMusic_) return;
+    pendingMusic_.clear();
+    std::vector<unsigned char> bytes = read(file);
+    bool standIn = bytes.empty();
+    if (standIn) {
+        log("audio: %s not found, playing the stand-in tune", file.c_str());
+        const std::vector<uint8_t>& wav = ve::desktop::standInWav();
+        bytes.assign(wav.begin(), wav.end());
+    }
+    velvet_audio_music_bytes(bytes.data(), int(bytes.size()), standIn ? 1 : 0);
 }
 
 void WebAudioBackend::pauseMusic() { velvet_audio_music_pause(); }

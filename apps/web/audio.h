@@ -4,6 +4,7 @@
 // audio before the visitor's first gesture, so the library holds what should be playing and
 // starts it on the first touch, click or key.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,7 +28,16 @@ public:
     void stopSounds() override;
     void setSoundVolume(float v01) override;
 
+    // Files the page is still downloading: a music track asked for before its file is in is held
+    // silent (no stand-in tune, no missing-file line) and starts when arrived() names it.
+    void setAwaited(std::function<bool(const std::string&)> awaited) { awaited_ = std::move(awaited); }
+    // The page has written `file`, or given up on it (then the stand-in tune plays, as for any
+    // missing track).
+    void arrived(const std::string& file);
+
 private:
+    std::function<bool(const std::string&)> awaited_;
+    std::string pendingMusic_;  // the track held until its file is in
     // The file's bytes from the first search folder that has it; empty when none has.
     std::vector<unsigned char> read(const std::string& file) const;
     std::vector<std::string> dirs_;

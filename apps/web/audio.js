@@ -89,6 +89,9 @@ mergeInto(LibraryManager.library, {
         music: !!m,
         musicStandIn: !!(m && m.standIn),
         musicDecoded: !!(m && m.buffer),
+        musicSeconds: m && m.buffer ? m.buffer.duration : 0,
+        musicRate: m && m.buffer ? m.buffer.sampleRate : 0,
+        musicFrames: m && m.buffer ? m.buffer.length : 0,
         musicPlaying: !!(m && m.playing && !m.paused),
         musicSounding: !!(m && m.source),
         musicPlace: m && m.source ? VelvetAudio.ctx.currentTime - m.startedAt : (m ? m.offset : 0),
@@ -106,6 +109,23 @@ mergeInto(LibraryManager.library, {
              offset: 0, startedAt: 0};
     VelvetAudio.music = m;
     var gen = ++VelvetAudio.generation;
+    // No bytes yet: the track's file is still being downloaded (velvet_audio_music_bytes). The
+    // context is made all the same, so the first gesture unlocks it.
+    if (!size) { VelvetAudio.context(); return; }
+    VelvetAudio.decode(ptr, size, function(buffer) {
+      if (gen !== VelvetAudio.generation) return;
+      m.buffer = buffer;
+      VelvetAudio.startMusic();
+    });
+  },
+  // The bytes of the track asked for before its file was in; it keeps its state meanwhile
+  // (paused, stopped, its volume) and starts from its beginning if it should be sounding.
+  velvet_audio_music_bytes__deps: ['$VelvetAudio'],
+  velvet_audio_music_bytes: function(ptr, size, standIn) {
+    var m = VelvetAudio.music;
+    if (!m || m.buffer) return;
+    m.standIn = !!standIn;
+    var gen = VelvetAudio.generation;
     VelvetAudio.decode(ptr, size, function(buffer) {
       if (gen !== VelvetAudio.generation) return;
       m.buffer = buffer;

@@ -1,5 +1,6 @@
-// The HTTP transport of the browser: the browser's own fetch (emscripten's fetch API), started on
-// the rendering thread and answered in a later frame, since a page has no thread to block.
+// The HTTP transport of the browser: the browser's own fetch, started on the rendering thread and
+// answered in a later frame, since a page has no thread to block. The answer is read as a stream
+// and cancelled once it passes the body bound, so no answer costs the page more than the bound.
 // Cross-origin rules are the browser's: an endpoint that does not allow this page's origin still
 // receives the request, but its answer reads as a failed transfer.
 #pragma once

@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 
 std::string canvas;
 bool mouseDown = false;
+// While held, no new finger reaches the game; fingers already down still end.
+bool held = false;
+std::set<int> ignoredTouches;
 float lastX = 0, lastY = 0;
 
 // Where the canvas is in the window now (left, top, width, height in CSS pixels).
@@ -49,9 +53,16 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
                                                    : velvet::touchesCancel;
     std::vector<int> ids;
     std::vector<float> xs, ys;
+    bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
     for (int i = 0; i < ev->numTouches; ++i) {
         const EmscriptenTouchPoint& t = ev->touches[i];
         if (!t.isChanged) continue;
+        int id = int(t.identifier) + 1;
+        if (held && type == EMSCRIPTEN_EVENT_TOUCHSTART) ignoredTouches.insert(id);
+        if (ignoredTouches.count(id)) {
+            if (ending) ignoredTouches.erase(id);
+            continue;
+        }
         float x, y;
         toView(double(t.clientX), double(t.clientY), x, y);
         // Touch ids 0 and up are the touch screen's; the mouse's finger is kept apart from them.
@@ -69,6 +80,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
     switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
         if (ev->button != 0 || mouseDown) return EM_FALSE;
+        if (held) return EM_TRUE;
         mouseDown = true;
         send(velvet::touchesBegin, 0, x, y);
         break;
@@ -102,6 +114,11 @@ void releaseFinger() {
     if (!mouseDown) return;
     mouseDown = false;
     send(velvet::touchesEnd, 0, lastX, lastY);
+}
+
+void holdInput(bool hold) {
+    if (hold && !held) releaseFinger();  // a drag under way ends where it was
+    held = hold;
 }
 
 void installInput(const char* canvasSelector) {

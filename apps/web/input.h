@@ -10,5 +10,8 @@ namespace velvet::web {
 void installInput(const char* canvasSelector);
 // Ends a held mouse finger where it was last seen (the page is being hidden).
 void releaseFinger();
+// While held (the game waits for pictures), fingers put down do not reach the game, not even
+// when they are lifted after the hold ends; the mouse finger is released.
+void holdInput(bool hold);
 
 }  // namespace velvet::web

@@ -3,6 +3,8 @@
 // context, which is OpenGL ES 2 as the renderer expects. The finger is the touch screen or the
 // mouse, Escape and Backspace are the back key (the page adds the browser's back), and a hidden
 // page is a game in the background. The page (web/index.html) sizes the canvas; frames follow it.
+// The page starts the game with the title's pictures only and downloads the rest meanwhile
+// (apps/web/pictures.h): a frame that would show a picture still on its way is not drawn.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,6 +21,7 @@
 #include "engine/standins.h"
 #include "engine/texture.h"
 #include "game/shell/entries.h"
+#include "game/shell/globals.h"
 #include "game/shell/host.h"
 #include "platform/gles2/gles2_renderer.h"
 #include "platform/gles2/image_provider.h"
@@ -26,6 +29,7 @@
 #include "apps/web/fetch_transport.h"
 #include "apps/web/input.h"
 #include "apps/web/page.h"
+#include "apps/web/pictures.h"
 
 namespace {
 
@@ -38,6 +42,9 @@ struct WebGame {
     int width = 0, height = 0;
     double lastFrame = 0;
     bool hidden = false, contextLost = false, launched = false;
+    // The running scene shows pictures still on their way: no frame advances or is drawn.
+    bool waiting = false;
+    int girl = -1;
     std::string scene;
 };
 WebGame game;
@@ -84,14 +91,39 @@ void frame() {
     game.lastFrame = now;
     if (game.hidden || game.contextLost) return;
     followCanvasSize();
-    velvet::renderFrame(dt);
-    if (!game.launched) {
-        game.launched = true;
-        velvet::web::pageReady();
+    if (game.waiting) {
+        if (!velvet::web::picturesChanged()) return;
+        std::vector<std::string> still = velvet::web::awaitedPicturesInUse();
+        if (!still.empty()) {
+            velvet::web::pageWaiting(still);
+            return;
+        }
+        game.waiting = false;
+        velvet::web::holdInput(false);
+        velvet::web::pageWaiting({});
+        dt = 0;  // the wait is not game time
+    }
+    bool changed = velvet::advanceFrame(dt);
+    // The page downloads a scene's and a girl's pictures first once it knows they are needed.
+    if (girlid != game.girl) {
+        game.girl = girlid;
+        velvet::web::pageGirl(girlid);
     }
     if (ve::Layer* l = ve::Director::instance().runningLayer(); l && l->sceneClassName() != game.scene) {
         game.scene = l->sceneClassName();
         velvet::web::pageScene(game.scene);
+    }
+    if (std::vector<std::string> awaited = velvet::web::awaitedPicturesInUse(); !awaited.empty()) {
+        // Not drawn: the canvas keeps the last frame until the pictures are in.
+        game.waiting = true;
+        velvet::web::holdInput(true);
+        velvet::web::pageWaiting(awaited);
+        return;
+    }
+    if (changed) velvet::drawPreparedFrame();
+    if (!game.launched) {
+        game.launched = true;
+        velvet::web::pageReady();
     }
 }
 
@@ -133,11 +165,11 @@ EM_BOOL onContextRestored(int, const void*, void*) {
 
 int main() {
     ve::setLogSink([](const ve::LogEntry& e) { velvet::web::pageLog(e.text); });
-    velvet::web::applyPageSettings();
     if (velvet::web::pageAsksToRecord()) {
         ve::LogRecorder::instance().startRecording();
         ve::HttpClient::instance().setRecording(true);
     }
+    velvet::web::applyPageSettings();  // after: a refused setting's line belongs to the session's log
 
     std::string why;
     if (!makeContext(&why)) {
@@ -149,7 +181,13 @@ int main() {
     ve::TextureCache::instance().setSearchPaths({kAssets, "/drawn"});
     ve::StandInManifest::instance().loadDirectory(std::string(kAssets) + "/standins");
     ve::gles2::installImageProvider();
-    ve::AudioEngine::instance().setBackend(std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets}));
+    // The music track is rendered by the build beside the drawn pictures, and downloaded after
+    // the title like them.
+    auto audio = std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets, "/drawn"});
+    ve::web::WebAudioBackend* music = audio.get();
+    music->setAwaited(velvet::web::pageAwaits);
+    ve::AudioEngine::instance().setBackend(std::move(audio));
+    velvet::web::installLatePictures([music](const std::string& file) { music->arrived(file); });
     setHostBridge(std::make_unique<LoggingHostBridge>());
     ve::web::installFetchTransport();
 

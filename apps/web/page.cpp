@@ -2,12 +2,14 @@
 
 #include <emscripten.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "apps/common/json.h"
 #include "apps/common/state.h"
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "game/shell/entries.h"
 
@@ -18,7 +20,9 @@ EM_JS(void, page_call, (const char* what, const char* text), {
     if (f) f(UTF8ToString(what), UTF8ToString(text));
 });
 
-// "name\nvalue\n" for each query word the game knows, malloc'd (the caller frees it).
+// "name\nvalue\n" for each query word the game knows, the value percent-encoded so that no
+// character of it (a NUL, a line break) can end the list or cut what follows; malloc'd (the
+// caller frees it).
 EM_JS(char*, page_settings, (), {
     var known = ['analytics-endpoint', 'tracking-id', 'ad-unit'];
     var out = "";
@@ -26,8 +30,7 @@ EM_JS(char*, page_settings, (), {
         var q = new URLSearchParams(window.location.search);
         known.forEach(function(k) {
             var v = q.get(k);
-            // A value with a line break would end the list early; such a value is no setting.
-            if (v !== null && v.indexOf('\n') < 0) out += k + '\n' + v + '\n';
+            if (v !== null) out += k + '\n' + encodeURIComponent(v) + '\n';
         });
     } catch (e) {}
     var n = lengthBytesUTF8(out) + 1;
@@ -57,6 +60,54 @@ void pageNote(const std::string& line) { page_call("note", line.c_str()); }
 void pageReady() { page_call("ready", ""); }
 void pageScene(const std::string& name) { page_call("scene", name.c_str()); }
 void pageFailed(const std::string& why) { page_call("failed", why.c_str()); }
+void pageGirl(int girl) { page_call("girl", std::to_string(girl).c_str()); }
+void pageWaiting(const std::vector<std::string>& pictures) {
+    std::string list;
+    for (const auto& p : pictures) list += (list.empty() ? "" : "\n") + p;
+    page_call("waiting", list.c_str());
+}
+
+namespace {
+
+std::string percentDecoded(const std::string& s) {
+    auto hex = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c - 'a' + 10; };
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+            std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+            out += char(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+// Why a value from the address cannot be a setting, or null when it can. The endpoint is where
+// the page sends requests, so only an absolute http or https address is one: anything else would
+// be resolved against the page or run as something other than a request.
+const char* settingProblem(const std::string& name, const std::string& value) {
+    for (char c : value)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return c == '\0' ? "it holds a NUL character (%00)" : "it holds a control character";
+    if (name != "analytics-endpoint" || value.empty()) return nullptr;
+    if (value.rfind("//", 0) == 0) return "an address that starts with // has no scheme; give http:// or https://";
+    const size_t colon = value.find(':');
+    const size_t stop = value.find_first_of("/?#");
+    if (colon == std::string::npos || (stop != std::string::npos && stop < colon))
+        return "it is not an absolute address; give http:// or https://";
+    std::string scheme = value.substr(0, colon);
+    for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == "javascript") return "a javascript: address is not a request";
+    if (scheme == "data") return "a data: address is not a request";
+    if (scheme != "http" && scheme != "https") return "only http and https addresses are requests";
+    if (value.compare(colon, 3, "://") != 0 || value.size() == colon + 3 || value[colon + 3] == '/')
+        return "it names no host";
+    return nullptr;
+}
+
+}  // namespace
 
 void applyPageSettings() {
     char* raw = page_settings();
@@ -68,8 +119,22 @@ void applyPageSettings() {
         if (a == std::string::npos) break;
         size_t b = list.find('\n', a + 1);
         if (b == std::string::npos) break;
-        velvet::setSetting(list.substr(at, a - at), list.substr(a + 1, b - a - 1));
+        const std::string name = list.substr(at, a - at), value = percentDecoded(list.substr(a + 1, b - a - 1));
         at = b + 1;
+        // Each refusal has its line; the value itself is not repeated (a tracking id stays out of
+        // the log), and the other settings still apply.
+        if (const char* why = settingProblem(name, value)) {
+            ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Engine, "page settings: %s refused: %s", name.c_str(), why);
+            continue;
+        }
+        if (name == "analytics-endpoint") {
+            // "HTTPS://..." is the same address; the client speaks the scheme in lower case.
+            std::string v = value;
+            for (size_t i = 0; i < v.size() && v[i] != ':'; ++i) v[i] = char(std::tolower(static_cast<unsigned char>(v[i])));
+            velvet::setSetting(name, v);
+        } else {
+            velvet::setSetting(name, value);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // first frame is drawn.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace velvet::web {
 
@@ -17,10 +18,17 @@ void pageNote(const std::string& line);
 void pageReady();
 // The running scene's layer class changed.
 void pageScene(const std::string& name);
+// The running scene waits for these pictures (the page shows its loading bar over the last
+// frame and downloads them first); an empty list: it waits no more.
+void pageWaiting(const std::vector<std::string>& pictures);
+// The chosen girl changed (the page downloads her pictures first).
+void pageGirl(int girl);
 // The game cannot run here; the page says why.
 void pageFailed(const std::string& why);
 // The settings given in the page's address (?analytics-endpoint=...&tracking-id=...&ad-unit=...);
-// nothing is configured when they are absent. Other query words are the page's own.
+// nothing is configured when they are absent. A value that cannot be a setting (a control
+// character in it; an endpoint that is not an absolute http or https address) is refused with
+// a log line saying why, and the others still apply. Other query words are the page's own.
 void applyPageSettings();
 
 }  // namespace velvet::web

@@ -71,7 +71,7 @@ constexpr SceneId kScenes[] = {SceneId::Title,  SceneId::GirlSelection, SceneId:
 // The game as a device starts it, on the headless GL surface when there is one.
 bool launch(bool withGL) {
     ve::setLogSink(nullptr);
-    velvet::shutdownForTests();
+    velvet::shutdown();
     ve::headless::resetEngine();
     setHostBridge(nullptr);
     ve::StandInManifest::instance().loadDirectory(VELVET_SOURCE_DIR "/assets/standins");
@@ -230,7 +230,7 @@ void report() {
     bool gl = launch(true);
     std::vector<Row> rows;
     for (int i = 0; i < int(std::size(kScenes)); ++i) rows.push_back(measureScene(i, gl));
-    velvet::shutdownForTests();
+    velvet::shutdown();
     ve::gles2::stopHeadlessGL();
     for (int i = 0; i < int(std::size(kScenes)); ++i) {
         FILE* p = popen((me + " --entry " + std::to_string(i)).c_str(), "r");

@@ -18,20 +18,17 @@ constexpr ve::Vec2 kCreamSnap{358, 228};
 constexpr float kTilt = 45, kTiltTime = 0.2f;
 constexpr float kApplyDelay = 0.3f;
 
-// Opacity steps of the bubble cycle.
-constexpr int kBrushRaise = 2, kBrushFullAbove = 239;
-constexpr int kWipeStep = 3, kWipeFloor = 15;
+// Opacity steps of the bubble cycle: the brush raises the bubbles by 2 and fills them from 240;
+// the towel and the shower take 3 away and clear them at 15 or less.
+constexpr kit::OpacityStep kBrushRaise = kit::fadeIn(2, 240);
+constexpr kit::OpacityStep kWipe = kit::fadeOut(3, 15);
 constexpr uint8_t kDropsAfterShower = 244;
 
-// One wipe of the towel or the shower: down by 3, and at 15 or less straight to nothing.
-// True when the sprite ended up fully transparent.
+// One wipe of the towel or the shower. True when it cleared the sprite (it was faint already).
 bool wipe(ve::Sprite* s) {
-    if (s->getOpacity() > kWipeFloor) {
-        kit::stepOpacity(s, -kWipeStep);
-        return false;
-    }
-    s->setOpacity(0);
-    return true;
+    const bool faint = s->getOpacity() <= kWipe.snapFrom;
+    kit::stepOpacity(s, kWipe);
+    return faint;
 }
 
 void take(bool& held, ve::Sprite* tool, ve::Sprite* button, ve::Vec2 at) {
@@ -143,7 +140,7 @@ void BathView::moveBrush(ve::Vec2 p) {
     if (!shampooApplied) return;
     for (ve::Sprite* b : hairBubbles) {
         if (!kit::overlaps(brush, b)) continue;
-        b->setOpacity(b->getOpacity() <= kBrushFullAbove ? uint8_t(b->getOpacity() + kBrushRaise) : 255);
+        kit::stepOpacity(b, kBrushRaise);
     }
 }
 

@@ -19,7 +19,7 @@ const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
 using Row = kit::SpriteRow<BathView>;
 using kit::element;
 using kit::member;
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 
 const kit::ByGirl kBodies{"body_ipad.png", "bath_character2.png", "new_bath_character1.png", "bath_character4.png"};
 const kit::ByGirl kEyes{"bath_eye_ipad (2).png", "bath_eye_2.png", "bath_eye_3.png", "bath_eye_4.png"};
@@ -90,7 +90,7 @@ ve::Scene* BathView::scene() { return ve::sceneWith<BathView>(); }
 BathView* BathView::create() { return createGameLayer<BathView>(); }
 
 // The layout's sprites are named by their rows as they are built; these are the rest.
-BathView::BathView() : ActivityLayer("BathView", kSettings) {
+BathView::BathView() : ActivityLayer("BathView", kSettings, StartLook::Fresh) {
     field("showerSpray", showerSpray);
     // The spray follows the finger only while the shower is in hand.
     parks("showerSpray", [this] { return showerHeld; });
@@ -109,13 +109,7 @@ BathView::BathView() : ActivityLayer("BathView", kSettings) {
 
 bool BathView::init() {
     if (!ActivityLayer::init()) return false;
-    menuState = 1;
-    mainScreenFalse();
-    setBackKeyInput(true);
-    resetLook();
     tapOn = 0;
-    setTouchInput(true);
-    readWinSize();
     addLayout();
     addShowerSpray();
     buildSettingsMenu();
@@ -125,17 +119,13 @@ bool BathView::init() {
 }
 
 void BathView::addLayout() {
-    kit::addRows(*this, kLayout);
-    const ve::Vec2 spot = kHairSpots[kit::girlIndex()];
+    kit::addRows(*this, kLayout, girlid);
+    const ve::Vec2 spot = kHairSpots[kit::girlIndex(girlid)];
     hair->setPosition(at(spot.x, spot.y));
 }
 
 void BathView::addShowerSpray() {
-    showerSpray = ve::ParticleSystem::createGalaxy(kSprayParticles);
-    showerSpray->setTexture(ve::TextureCache::instance().load(kSprayPicture));
-    showerSpray->setScale(kSprayScale);
-    showerSpray->setPosition(at(kSprayParked.x, kSprayParked.y));
-    addChild(showerSpray, kSprayZ);
+    showerSpray = kit::addSpray(*this, kSprayParticles, kSprayPicture, kSprayScale, kSprayParked, kSprayZ);
 }
 
 void BathView::setHairBubbles() {
@@ -167,23 +157,18 @@ const kit::DragTool<BathView, bool> BathView::kHeldTools[6] = {
 
 void BathView::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
-    static const struct {
-        kit::Slot<BathView> on;
-        void (BathView::*start)(ve::Vec2);
-    } kStarts[] = {
-        {member<&BathView::tapHandle>, &BathView::turnTap},
-        {member<&BathView::bowlButton>, &BathView::pickBowl},
-        {member<&BathView::shampooButton>, &BathView::pickShampoo},
-        {member<&BathView::creamButton>, &BathView::pickCream},
-        {member<&BathView::brushButton>, &BathView::pickBrush},
-        {member<&BathView::towelButton>, &BathView::pickTowel},
-        {member<&BathView::showerButton>, &BathView::pickShower},
+    // The tap and the shelf buttons, the first one under the finger.
+    using Start = kit::DragTool<BathView, bool>;
+    static const Start kStarts[] = {
+        {"tap", nullptr, &BathView::turnTap, nullptr, nullptr, member<&BathView::tapHandle>},
+        {"bowl", nullptr, &BathView::pickBowl, nullptr, nullptr, member<&BathView::bowlButton>},
+        {"shampoo", nullptr, &BathView::pickShampoo, nullptr, nullptr, member<&BathView::shampooButton>},
+        {"cream", nullptr, &BathView::pickCream, nullptr, nullptr, member<&BathView::creamButton>},
+        {"brush", nullptr, &BathView::pickBrush, nullptr, nullptr, member<&BathView::brushButton>},
+        {"towel", nullptr, &BathView::pickTowel, nullptr, nullptr, member<&BathView::towelButton>},
+        {"shower", nullptr, &BathView::pickShower, nullptr, nullptr, member<&BathView::showerButton>},
     };
-    for (const auto& s : kStarts) {
-        if (!kit::hit(s.on(*this), touchPoint)) continue;
-        (this->*s.start)(touchPoint);
-        return;
-    }
+    kit::dispatchTools(*this, kStarts, ve::TouchPhase::Began, touchPoint);
 }
 
 void BathView::onTouchesMoved(const ve::TouchSet& touches) {

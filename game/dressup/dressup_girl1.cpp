@@ -29,7 +29,7 @@ const kit::ByGirl kBodies{"dressup_character_three.png", "dressup_character_two.
 const kit::ByGirl kEyes{"dressup_eyes_char_1.png", "dressup_eyes_char_2.png", "dressup_eyes_char_3.png",
                         "dressup_eyes_char_4.png"};
 
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 constexpr kit::Look kBlack{true, 255, {0, 0, 0}};  // lashes and liner before the look tints them
 constexpr ve::Vec2 kOff = Girl::kParked;
 
@@ -116,42 +116,31 @@ dressup_girl1::dressup_girl1() : ActivityLayer("dressup_girl1", kSettings) {
 
 bool dressup_girl1::init() {
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    setBackKeyInput(true);
     for (int& c : pageCounters) c = 0;
     wardrobeCategory = 0;
-    menuState = 1;
-    readWinSize();
-    setTouchInput(true);
     buildGirl();
     buildSettingsMenu();
-    kit::addRows(*this, kCloseMark);
+    kit::addRows(*this, kCloseMark, girlid);
     createSlidingLayer();
     reportScreenView(this, "Dressup_girl1");
     return true;
 }
 
 void dressup_girl1::buildGirl() {
-    kit::addRows(*this, kFigure);
+    kit::addRows(*this, kFigure, girlid);
     addArrows(100);
-    kit::addRows(*this, kEyeLens);
-    if (blush_id != 0) kit::addRows(*this, kBlush);
-    kit::addRows(*this, kFace);
+    kit::addRows(*this, kEyeLens, girlid);
+    if (blush_id != 0) kit::addRows(*this, kBlush, girlid);
+    kit::addRows(*this, kFace, girlid);
     applyFaceLook();
     wearChosenOutfit();
 }
 
 void dressup_girl1::addArrows(int z) {
-    auto arrow = [&](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
-                     void (Girl::*action)(ve::Ref*)) {
-        item = scaled(ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
-        item->setPosition(0, 0);
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(x, y));
-        addChild(menu, z);
-    };
-    arrow(upArrowItem, upArrowMenu, "btnup.png", 550, 895, &Girl::next_btn_method);
-    arrow(downArrowItem, downArrowMenu, "btndown.png", 550, 100, &Girl::pre_btn_method);
+    kit::addButton(*this, upArrowItem, upArrowMenu, "btnup.png", {550, 895}, z,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, downArrowItem, downArrowMenu, "btndown.png", {550, 100}, z,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 void dressup_girl1::applyFaceLook() {

@@ -191,9 +191,11 @@ void dressup_girl1::page(int step) {
     const int slot = slotOfCategory(wardrobeCategory);
     if (slot < 0) return;
     const ColumnSpec& c = kColumnSpecs[slot];
-    if (c.pageLimit < 0 || !kit::turnPage(pageCounters[slot], step, 0, c.pageLimit)) return;
-    // A press during a running move starts from where the column is now; the earlier move goes on.
-    kit::slideBy(this->*c.column, {0, float(step) * kPageStep * winSize.width / 768.f});
+    if (c.pageLimit < 0) return;
+    // The arrows never pulse. A press during a running move starts from where the column is now;
+    // the earlier move goes on.
+    const kit::PageRule rule{0, c.pageLimit, kit::When::Never};
+    kit::pressPage(pageCounters[slot], step, rule, nullptr, 1, {this->*c.column}, {0, kPageStep * winSize.width / 768.f});
 }
 
 void dressup_girl1::closeWardrobe() {

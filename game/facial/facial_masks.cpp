@@ -59,9 +59,11 @@ constexpr float kBrushTurnTime = 0.5f;
 // comes out up to its left, and the dot that washes sits at the nozzle's lower left.
 constexpr ve::Vec2 kSprayOffset{-120, 120}, kShowerHeadOffset{0, -100}, kShowerDotOffset{-130, -100};
 
-// Opacity steps: painting up to 240 and then full, washing down, drops up and down.
-constexpr int kPaintStep = 3, kPaintFullFrom = 240, kWashStep = 3;
-constexpr int kDropFullFrom = 250, kWipeStep = 3, kWipeFloor = 15;
+// Opacity steps: painting up by 3 and full from 240, washing down by 3, the drops up by 1 and
+// full from 250, wiped down by 3 and gone at 15 or less.
+constexpr kit::OpacityStep kPaint = kit::fadeIn(3, 240), kDropsRise = kit::fadeIn(1, 250);
+constexpr kit::OpacityStep kDropsWipe = kit::fadeOut(3, 15);
+constexpr int kWashStep = 3;
 
 }  // namespace
 
@@ -150,8 +152,7 @@ void wedding_makeover::paint(ve::Vec2 p) {
     if (!kit) return;
     ve::Sprite* brush = this->*kit->brush;
     if (kit::hit(maskOverlay, brush->getPosition())) {
-        if (maskOverlay->getOpacity() >= kPaintFullFrom) maskOverlay->setOpacity(255);
-        else kit::stepOpacity(maskOverlay, kPaintStep);
+        kit::stepOpacity(maskOverlay, kPaint);
     }
     brush->setPosition(p);
     for (const facialKit& other : kFacialKits)
@@ -181,8 +182,7 @@ void wedding_makeover::water_drop_opacitydown() {
     if (!cursor) return;
     for (ve::Sprite* d : waterDrops) {
         if (!kit::overlaps(d, cursor)) continue;
-        if (d->getOpacity() > kWipeFloor) kit::stepOpacity(d, -kWipeStep);
-        else d->setOpacity(0);
+        kit::stepOpacity(d, kDropsWipe);
     }
 }
 
@@ -202,8 +202,7 @@ bool wedding_makeover::shower(ve::Vec2 p) {
 
 void wedding_makeover::check_showeropacity() {
     for (ve::Sprite* d : waterDrops) {
-        if (d->getOpacity() >= kDropFullFrom) d->setOpacity(255);
-        else kit::stepOpacity(d, 1);
+        kit::stepOpacity(d, kDropsRise);
     }
 }
 

@@ -42,12 +42,8 @@ constexpr const char* kFullDish = "cucumber2_dish.png";
 constexpr const char* kEmptyDish = "dish.png";
 constexpr ve::Vec2 kCucumberLeftSpot{255, 515}, kCucumberRightSpot{492, 515};
 
-// A wrinkle under the cleaner fades by its step; a faint one goes at once.
-void fade(ve::Sprite* wrinkle, int step) {
-    constexpr int kFaint = 10;
-    if (wrinkle->getOpacity() > kFaint) kit::stepOpacity(wrinkle, -step);
-    else wrinkle->setOpacity(0);
-}
+// A wrinkle under the cleaner fades by its step; a faint one (10 or less) goes at once.
+void fade(ve::Sprite* wrinkle, int step) { kit::stepOpacity(wrinkle, kit::fadeOut(step, 10)); }
 
 // The first sprite of `row` (in creation order) that the dot touches, or null.
 ve::Sprite* firstUnder(const ve::Sprite* dot, std::span<ve::Sprite* const> row) {
@@ -185,6 +181,5 @@ void wedding_makeover::onTouchesEnded(const ve::TouchSet& touches) {
     maskTouchEnded();
     // The tap that picked a tool keeps it in hand; otherwise the tool in hand goes back, and
     // with none in hand a tap may take the cucumbers off.
-    if (picking_.consume()) return;
-    if (!kit::dispatchTools(*this, kToolOrder, ve::TouchPhase::Ended, touchPoint)) cucumberCheck();
+    if (kit::endTools(*this, kToolOrder, touchPoint, picking_) == kit::TouchEnd::NoTool) cucumberCheck();
 }

@@ -43,69 +43,67 @@ struct Row {
     Scale scale = Scale::Face;
 };
 
-template <auto M>
-constexpr kit::Slot<W> slot = kit::member<M>;
-template <auto A, size_t I>
-constexpr kit::Slot<W> in = kit::element<A, I>;
+using kit::element;
+using kit::member;
 
 constexpr float kOff = 100000;
-constexpr kit::Look kHidden{false, 255, {}};
+using kit::kHidden;
 constexpr kit::Look kBrowTint{true, 255, {193, 133, 77}};
 
 // The face, from the background down to the shelf (before the tool panel).
 const Row kFaceRows[] = {
-    {{"background", slot<&W::background>, "bg_makeover.png", 384, 512}},
+    {{"background", member<&W::background>, "bg_makeover.png", 384, 512}},
     // Always created with the first girl's picture; init swaps in the chosen girl's.
-    {{"girlFace", slot<&W::girlFace>, "character.png", 384, 512}},
-    {{"eyeBack", slot<&W::eyeBack>, "makeover_eye_back_ipad.png", 369, 525}},
-    {{"eyeBorder", slot<&W::eyeBorder>, "uptated_makeover_border_eye_ipad.png", 372, 513, 10}},
-    {{"eyeColour", slot<&W::eyeColour>, "update_makeover_blue_eye.png", 366, 527, 0, {true, 255, {198, 226, 255}}}},
-    {{"lips", slot<&W::lips>, "makeoverlips.png", 375, 319}},
-    {{"blackEyeBorder", slot<&W::blackEyeBorder>, "black_border_eye_ipad.png", 0, 0}},
-    {{"headTowel", slot<&W::headTowel>, "towel.png", 384, 512, 21}},
-    {{"eyebrows", slot<&W::eyebrows>, "myeyebrows_ipad.png", 381, 598, 10}},
-    {{"shelf", slot<&W::shelf>, "makeovershelf.png", 383, 51}},
+    {{"girlFace", member<&W::girlFace>, "character.png", 384, 512}},
+    {{"eyeBack", member<&W::eyeBack>, "makeover_eye_back_ipad.png", 369, 525}},
+    {{"eyeBorder", member<&W::eyeBorder>, "uptated_makeover_border_eye_ipad.png", 372, 513, 10}},
+    {{"eyeColour", member<&W::eyeColour>, "update_makeover_blue_eye.png", 366, 527, 0, {true, 255, {198, 226, 255}}}},
+    {{"lips", member<&W::lips>, "makeoverlips.png", 375, 319}},
+    {{"blackEyeBorder", member<&W::blackEyeBorder>, "black_border_eye_ipad.png", 0, 0}},
+    {{"headTowel", member<&W::headTowel>, "towel.png", 384, 512, 21}},
+    {{"eyebrows", member<&W::eyebrows>, "myeyebrows_ipad.png", 381, 598, 10}},
+    {{"shelf", member<&W::shelf>, "makeovershelf.png", 383, 51}},
 };
 
 // Dirt and wrinkles (after the tool panel).
 const Row kDirtRows[] = {
-    {{"dirtLayers[4]", in<&W::dirtLayers, 4>, "dirty_mask4_ipad.png", 379, 490, 0, {true, 50, {}}}},
-    {{"dirtLayers[3]", in<&W::dirtLayers, 3>, "dirty_mask3_ipad.png", 379, 490}},
-    {{"dirtLayers[2]", in<&W::dirtLayers, 2>, "dirty_mask2_ipad.png", 379, 490, 0, {true, 100, {}}}},
-    {{"dirtLayers[1]", in<&W::dirtLayers, 1>, "dirty_mask1_ipad.png", 379, 490}},
-    {{"wrinkleLeft", slot<&W::wrinkleLeft>, "dirty_wrinkle_L_ipad.png", 262, 500, 5}},
-    {{"wrinkleRight", slot<&W::wrinkleRight>, "dirty_wrinkle_R_ipad.png", 487, 500, 5}},
+    {{"dirtLayers[4]", element<&W::dirtLayers, 4>, "dirty_mask4_ipad.png", 379, 490, 0, {true, 50, {}}}},
+    {{"dirtLayers[3]", element<&W::dirtLayers, 3>, "dirty_mask3_ipad.png", 379, 490}},
+    {{"dirtLayers[2]", element<&W::dirtLayers, 2>, "dirty_mask2_ipad.png", 379, 490, 0, {true, 100, {}}}},
+    {{"dirtLayers[1]", element<&W::dirtLayers, 1>, "dirty_mask1_ipad.png", 379, 490}},
+    {{"wrinkleLeft", member<&W::wrinkleLeft>, "dirty_wrinkle_L_ipad.png", 262, 500, 5}},
+    {{"wrinkleRight", member<&W::wrinkleRight>, "dirty_wrinkle_R_ipad.png", 487, 500, 5}},
 };
 
 // Tools and kits, all waiting out of the window, and the mask overlay.
 const Row kToolRows[] = {
-    {{"cutterCursor", slot<&W::cutterCursor>, "eyebrow_cutter.png", kOff, kOff, 30}},
-    {{"pimpleCursor", slot<&W::pimpleCursor>, "pimple_remover.png", kOff, kOff, 30}},
-    {{"wrinkleCursor", slot<&W::wrinkleCursor>, "wrinkle_cleaner.png", kOff, kOff, 30}},
-    {{"steamCursor", slot<&W::steamCursor>, "steam.png", kOff, kOff, 30}},
-    {{"cutterHitDot", slot<&W::cutterHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"pimpleHitDot", slot<&W::pimpleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"wrinkleHitDot", slot<&W::wrinkleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"showerHitDot", slot<&W::showerHitDot>, "fire.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"blueBrush", slot<&W::blueBrush>, "blue_cream_brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"blueTowelIcon", slot<&W::blueTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"blueShowerHead", slot<&W::blueShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"foundationBrush", slot<&W::foundationBrush>, "foundation brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"foundationTowelIcon", slot<&W::foundationTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"foundationShowerHead", slot<&W::foundationShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"redBrush", slot<&W::redBrush>, "red-brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"redTowelIcon", slot<&W::redTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"redShowerHead", slot<&W::redShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"greenBrush", slot<&W::greenBrush>, "green_cream_brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"greenTowelIcon", slot<&W::greenTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"greenShowerHead", slot<&W::greenShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"maskCloseMark", slot<&W::maskCloseMark>, "makeoverclose.png", kOff, kOff, 30}, Scale::Item},
-    {{"maskOverlay", slot<&W::maskOverlay>, "blue_mask.png", 372, 491, 20, {true, 0, {}}}},
+    {{"cutterCursor", member<&W::cutterCursor>, "eyebrow_cutter.png", kOff, kOff, 30}},
+    {{"pimpleCursor", member<&W::pimpleCursor>, "pimple_remover.png", kOff, kOff, 30}},
+    {{"wrinkleCursor", member<&W::wrinkleCursor>, "wrinkle_cleaner.png", kOff, kOff, 30}},
+    {{"steamCursor", member<&W::steamCursor>, "steam.png", kOff, kOff, 30}},
+    {{"cutterHitDot", member<&W::cutterHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"pimpleHitDot", member<&W::pimpleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"wrinkleHitDot", member<&W::wrinkleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"showerHitDot", member<&W::showerHitDot>, "fire.png", kOff, kOff, 30, kHidden}, Scale::Dot},
+    {{"blueBrush", member<&W::blueBrush>, "blue_cream_brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"blueTowelIcon", member<&W::blueTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"blueShowerHead", member<&W::blueShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"foundationBrush", member<&W::foundationBrush>, "foundation brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"foundationTowelIcon", member<&W::foundationTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"foundationShowerHead", member<&W::foundationShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"redBrush", member<&W::redBrush>, "red-brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"redTowelIcon", member<&W::redTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"redShowerHead", member<&W::redShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"greenBrush", member<&W::greenBrush>, "green_cream_brush.png", kOff, kOff, 30}, Scale::Item},
+    {{"greenTowelIcon", member<&W::greenTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
+    {{"greenShowerHead", member<&W::greenShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
+    {{"maskCloseMark", member<&W::maskCloseMark>, "makeoverclose.png", kOff, kOff, 30}, Scale::Item},
+    {{"maskOverlay", member<&W::maskOverlay>, "blue_mask.png", 372, 491, 20, {true, 0, {}}}},
 };
 
 const Row kCucumberRows[] = {
-    {{"cucumberLeft", slot<&W::cucumberLeft>, "cucumber0.png", 20000, 20000, 100}},
-    {{"cucumberRight", slot<&W::cucumberRight>, "cucumber.png", 20000, 20000, 100}},
+    {{"cucumberLeft", member<&W::cucumberLeft>, "cucumber0.png", 20000, 20000, 100}},
+    {{"cucumberRight", member<&W::cucumberRight>, "cucumber.png", 20000, 20000, 100}},
 };
 
 // Sprites of one picture at a list of points, kept in an array field.
@@ -177,7 +175,7 @@ constexpr int kArrowZ = 100;
 
 void buildRows(W& w, std::span<const Row> rows) {
     for (const Row& r : rows) {
-        kit::addRows(w, std::span<const kit::SpriteRow<W>>(&r.sprite, 1));
+        kit::addRows(w, std::span<const kit::SpriteRow<W>>(&r.sprite, 1), girlid);
         applyScale(w, r.sprite.slot(w), r.scale);
     }
 }
@@ -202,7 +200,7 @@ ve::Scene* wedding_makeover::scene() { return ve::sceneWith<wedding_makeover>();
 
 wedding_makeover* wedding_makeover::create() { return createGameLayer<wedding_makeover>(); }
 
-wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings) {
+wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings, StartLook::Fresh) {
     field("shelfPage", shelfPage);
     field("cutterOn", cutterOn);
     field("pimpleOn", pimpleOn);
@@ -234,30 +232,20 @@ wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettin
 
 bool wedding_makeover::init() {
     shelfPage = 0;
-    menuState = 1;
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    resetLook();
-    readWinSize();
     ve::AudioEngine::instance().stopSounds();
     cutterOn = pimpleOn = wrinkleOn = steamOn = cucumbersOn = 0;
     brushKind = maskKind = showerKind = lastShowerKind = towelKind = 0;
     kitOut = 0;
-    setTouchInput(true);
-    setBackKeyInput(true);
 
     buildRows(*this, kFaceRows);
-    if (girlid >= 1 && girlid <= 4) kit::swapPicture(girlFace, kit::girlPicture(kFaces));
+    if (kit::isGirl(girlid)) kit::swapPicture(girlFace, kit::girlPicture(kFaces, girlid));
     buildToolPanel();
     buildRows(*this, kDirtRows);
     buildGroups(*this, kFaceGroups);
     buildRows(*this, kToolRows);
     kit::addFaceSnapshot(*this, faceSnapshot, 2);
-    showerSpray = ve::ParticleSystem::createGalaxy(kSprayParticles);
-    showerSpray->setTexture(ve::TextureCache::instance().load(kSprayPicture));
-    showerSpray->setScale(kSprayScale);
-    showerSpray->setPosition(at(384, 50000));
-    addChild(showerSpray, kSprayZ);
+    showerSpray = kit::addSpray(*this, kSprayParticles, kSprayPicture, kSprayScale, {384, 50000}, kSprayZ);
     buildGroups(*this, kWaterGroups);
     buildRows(*this, kCucumberRows);
     ve::log("Test1");
@@ -290,16 +278,10 @@ void wedding_makeover::buildToolPanel() {
 }
 
 void wedding_makeover::buildArrows() {
-    auto arrow = [this](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, void (W::*action)(ve::Ref*),
-                        ve::Vec2 spot) {
-        item = scaled(ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); }));
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(spot.x, spot.y));
-        item->setPosition(0, 0);
-        addChild(menu, kArrowZ);
-    };
-    arrow(nextArrowItem, nextArrow, "sliding_nextp.png", &W::next_btn_method, kNextArrowSpot);
-    arrow(prevArrowItem, prevArrow, "sliding_Prep.png", &W::pre_btn_method, kPrevArrowSpot);
+    kit::addButton(*this, nextArrowItem, nextArrow, "sliding_nextp.png", kNextArrowSpot, kArrowZ,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, prevArrowItem, prevArrow, "sliding_Prep.png", kPrevArrowSpot, kArrowZ,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 // Which parked nodes the game itself brings into the window, and when. The pimple, wrinkle and
@@ -333,18 +315,17 @@ void wedding_makeover::declareParkedNodes() {
 
 // --- paging ------------------------------------------------------------------------------------
 
+// Both arrows log the page they ask for; next does so even at the last page, previous only when
+// the page turns.
 void wedding_makeover::next_btn_method(ve::Ref*) {
-    ve::log("next %d", shelfPage + 1);
-    if (!kit::turnPage(shelfPage, 1, 0, kLastPage)) return;
-    kit::pulse(nextArrowItem, (scaleX + scaleY) / 2);
-    kit::slideBy(toolPanel, {-kPageStep * scaleX, 0});
+    constexpr kit::PageRule kNext{0, kLastPage, kit::When::OnTurn, "next %d", kit::When::Always};
+    kit::pressPage(shelfPage, +1, kNext, nextArrowItem, (scaleX + scaleY) / 2, {toolPanel}, {-kPageStep * scaleX, 0});
 }
 
 void wedding_makeover::pre_btn_method(ve::Ref*) {
-    if (!kit::turnPage(shelfPage, -1, 0, kLastPage)) return;
-    ve::log("next %d", shelfPage);
-    kit::pulse(prevArrowItem, (scaleX + scaleY) / 2);
-    kit::slideBy(toolPanel, {kPageStep * scaleX, 0});
+    constexpr kit::PageRule kPrevious{0, kLastPage, kit::When::OnTurn, "next %d", kit::When::OnTurn};
+    kit::pressPage(shelfPage, -1, kPrevious, prevArrowItem, (scaleX + scaleY) / 2, {toolPanel},
+                   {-kPageStep * scaleX, 0});
 }
 
 // --- face snapshot -----------------------------------------------------------------------------

@@ -4,15 +4,13 @@
 #include <cstdio>
 
 #include "engine/director.h"
+#include "engine/log.h"
 #include "engine/texture.h"
-#include "game/shell/globals.h"
 
 namespace kit {
 
-int girlIndex() { return girlid >= 1 && girlid <= 4 ? girlid - 1 : 0; }
-
-const char* girlPicture(const ByGirl& pictures, const char* otherwise) {
-    if (girlid >= 1 && girlid <= 4) return pictures[size_t(girlid - 1)];
+const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise) {
+    if (isGirl(girl)) return pictures[size_t(girl - 1)];
     return otherwise ? otherwise : pictures[0];
 }
 
@@ -43,6 +41,53 @@ int stepOpacity(ve::Node* n, int delta, int lo, int hi) {
     const int v = std::clamp(int(n->getOpacity()) + delta, lo, hi);
     n->setOpacity(uint8_t(v));
     return v;
+}
+
+int stepOpacity(ve::Node* n, const OpacityStep& rule, const ve::Node* judgedBy) {
+    const int now = (judgedBy ? judgedBy : n)->getOpacity();
+    const bool snaps = rule.step > 0 ? now >= rule.snapFrom : now <= rule.snapFrom;
+    if (snaps) {
+        n->setOpacity(uint8_t(rule.end));
+        return rule.end;
+    }
+    return stepOpacity(n, rule.step);
+}
+
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::span<ve::Node* const> moved, ve::Vec2 byPerStep) {
+    const int asked = page + step;
+    if (rule.log && rule.logged == When::Always) ve::log(rule.log, asked);
+    if (button && rule.pulse == When::Always) pulse(button, buttonScale);
+    if (!turnPage(page, step, rule.lo, rule.hi)) return false;
+    if (rule.log && rule.logged == When::OnTurn) ve::log(rule.log, asked);
+    if (button && rule.pulse == When::OnTurn) pulse(button, buttonScale);
+    for (ve::Node* n : moved)
+        if (n) slideBy(n, byPerStep * float(step));
+    return true;
+}
+
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::initializer_list<ve::Node*> moved, ve::Vec2 byPerStep) {
+    return pressPage(page, step, rule, button, buttonScale, std::span<ve::Node* const>(moved.begin(), moved.size()),
+                     byPerStep);
+}
+
+void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const char* picture, ve::Vec2 spot, int z,
+               ve::ImageItem::Callback action) {
+    item = layer.scaled(ve::ImageItem::create(picture, picture, std::move(action)));
+    item->setPosition(0, 0);
+    menu = ve::Menu::create({item});
+    menu->setPosition(layer.at(spot.x, spot.y));
+    layer.addChild(menu, z);
+}
+
+ve::ParticleSystem* addSpray(GameLayer& layer, int count, const char* picture, float scale, ve::Vec2 spot, int z) {
+    ve::ParticleSystem* spray = ve::ParticleSystem::createGalaxy(count);
+    spray->setTexture(ve::TextureCache::instance().load(picture));
+    spray->setScale(scale);
+    spray->setPosition(layer.at(spot.x, spot.y));
+    layer.addChild(spray, z);
+    return spray;
 }
 
 bool turnPage(int& page, int delta, int lo, int hi) {

@@ -3,7 +3,8 @@
 //
 //   - SpriteRow / addRows: a layout table (field name, slot, picture, position, z, start state)
 //     built by one call that also registers each row's dump field, so a name is written once.
-//   - girlPicture: the one per-girl picture rule (girlid 1..4; anything else: a fallback).
+//   - girlPicture: the one per-girl picture rule (girl 1..4, given by the scene; anything else: a
+//     fallback).
 //   - hit / overlaps: the game's hit tests are bounding-box tests that ignore visibility.
 //   - numbered / frames / numberedFrames / swapPicture: frame names and frame animations.
 //   - stepOpacity: opacity up or down by a step, clamped.
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "engine/action.h"
+#include "engine/particles.h"
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
@@ -51,14 +53,16 @@ ve::Sprite*& element(typename MemberOf<decltype(A)>::Class& t) {
 // ---- pictures by girl ---------------------------------------------------------------------------
 using ByGirl = std::array<const char*, 4>;
 
-// The picture of the girl `girlid` names (1..4). Only the girl selection writes girlid, always
-// 1..4; for anything else the scene shows `otherwise`, or the first girl when it gives none,
-// rather than reading past the table. A scene that shows nothing of an unknown girl gives
-// kNoPicture: a layout row whose picture is kNoPicture is not built and names no field.
+// The girl a scene shows is given by the scene (which reads the shared `girlid`): 1..4. Only the
+// girl selection writes girlid, always 1..4; for anything else the scene shows `otherwise`, or
+// the first girl when it gives none, rather than reading past the table. A scene that shows
+// nothing of an unknown girl gives kNoPicture: a layout row whose picture is kNoPicture is not
+// built and names no field.
 inline constexpr const char* kNoPicture = "";
-const char* girlPicture(const ByGirl& pictures, const char* otherwise = nullptr);
-// Index 0..3 of the current girl, with the same out-of-range rule (the first girl).
-int girlIndex();
+inline constexpr bool isGirl(int girl) { return girl >= 1 && girl <= 4; }
+const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise = nullptr);
+// Index 0..3 of the girl, with the same out-of-range rule (the first girl).
+inline constexpr int girlIndex(int girl) { return isGirl(girl) ? girl - 1 : 0; }
 
 // ---- layout rows --------------------------------------------------------------------------------
 struct Look {
@@ -66,6 +70,9 @@ struct Look {
     uint8_t opacity = 255;
     ve::Rgb tint{255, 255, 255};
 };
+
+// The start look of a sprite that waits hidden until its scene shows it.
+inline constexpr Look kHidden{false};
 
 template <class T>
 struct SpriteRow {
@@ -80,12 +87,12 @@ struct SpriteRow {
 };
 
 // Creates one sprite per row, in row order (the order decides drawing among equal z): the
-// picture (or the girl's), at (x, y) in design units, scaled by (scaleX, scaleY), added with z,
-// with the row's start look; stores it in the slot and registers the field.
+// picture (or that of `girl`), at (x, y) in design units, scaled by (scaleX, scaleY), added with
+// z, with the row's start look; stores it in the slot and registers the field.
 template <class T>
-void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
+void addRows(T& layer, std::span<const SpriteRow<T>> rows, int girl) {
     for (const SpriteRow<T>& r : rows) {
-        const char* picture = r.byGirl ? girlPicture(*r.byGirl, r.picture) : r.picture;
+        const char* picture = r.byGirl ? girlPicture(*r.byGirl, girl, r.picture) : r.picture;
         if (picture && !*picture) continue;
         ve::Sprite* s = layer.scaled(layer.addSprite(picture, r.x, r.y, r.z));
         s->setVisible(r.look.visible);
@@ -97,8 +104,8 @@ void addRows(T& layer, std::span<const SpriteRow<T>> rows) {
     }
 }
 template <class T, size_t N>
-void addRows(T& layer, const SpriteRow<T> (&rows)[N]) {
-    addRows(layer, std::span<const SpriteRow<T>>(rows, N));
+void addRows(T& layer, const SpriteRow<T> (&rows)[N], int girl) {
+    addRows(layer, std::span<const SpriteRow<T>>(rows, N), girl);
 }
 
 // ---- hit tests ----------------------------------------------------------------------------------
@@ -121,6 +128,20 @@ void swapPicture(ve::Sprite* s, const std::string& file);
 // Opacity + delta, clamped to lo..hi (a rub step up to a cap, a wipe down to a floor). Returns the
 // new opacity.
 int stepOpacity(ve::Node* n, int delta, int lo = 0, int hi = 255);
+// A fade that finishes on its own near the end: the opacity moves by `step` (up when positive,
+// down when negative), but once it has reached `snapFrom` (at or above it going up, at or below it
+// going down) the step goes straight to `end` instead. A rub that fills up near full, a wipe that
+// clears a faint smear.
+struct OpacityStep {
+    int step;
+    int snapFrom;
+    int end;
+};
+inline constexpr OpacityStep fadeIn(int step, int fullFrom) { return {step, fullFrom, 255}; }
+inline constexpr OpacityStep fadeOut(int step, int goneAtOrBelow) { return {-step, goneAtOrBelow, 0}; }
+// Applies one step of the rule; returns the new opacity. A layer that follows another gives that
+// one as `judgedBy`: whether it snaps is decided by the other's opacity.
+int stepOpacity(ve::Node* n, const OpacityStep& rule, const ve::Node* judgedBy = nullptr);
 
 // ---- paging -------------------------------------------------------------------------------------
 // page += delta. If that leaves lo..hi, the page is set to the bound it crossed and the turn is
@@ -132,10 +153,33 @@ void pulse(ve::Node* n, float base, float peak = 1.5f, float half = 0.1f);
 // so a press during a move computes its target from the momentary position.
 void slideBy(ve::Node* n, ve::Vec2 by, float seconds = 1.0f);
 
+// How a scene's paging buttons answer a press. The scenes differ in when the button pulses and
+// when a press is logged, and each keeps its own way: the rule is the scene's data.
+enum class When { Always, OnTurn, Never };
+struct PageRule {
+    int lo, hi;                   // the pages that can be reached
+    When pulse = When::OnTurn;    // Always: even a press at the last page pulses
+    const char* log = nullptr;    // a line with the page asked for (%d), or none
+    When logged = When::Never;    // Always: before the bound is checked
+};
+// One press: turns `page` by `step` within the rule's bounds; when it turned, every node of
+// `moved` slides by `byPerStep` x step from where it is now. Returns whether the page turned.
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::initializer_list<ve::Node*> moved, ve::Vec2 byPerStep);
+bool pressPage(int& page, int step, const PageRule& rule, ve::Node* button, float buttonScale,
+               std::span<ve::Node* const> moved, ve::Vec2 byPerStep);
+
+// A lone button: an image item at the centre of its own menu, the menu at a design point, added
+// to the layer with z. The paging arrows are such buttons.
+void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const char* picture, ve::Vec2 spot, int z,
+               ve::ImageItem::Callback action);
+
 // ---- drag tools ---------------------------------------------------------------------------------
-// One tool of a scene's dispatch order: its flag (non-zero while the tool is in hand or selected)
-// and what it does in each touch phase (null: nothing). The table's order is the scene's fixed
-// priority order: the first tool whose flag is set takes the phase, the rest do not see it.
+// One tool of a scene's dispatch order and what it does in each touch phase (null: nothing). A
+// tool takes the phase while its flag is set (non-zero while the tool is in hand or selected);
+// a tool without a flag takes a touch that is on its sprite (a shelf button, a tool lying on the
+// shelf). The table's order is the scene's fixed priority order: the first tool that takes the
+// phase has it, the rest do not see it.
 template <class T, class Flag = int>
 struct DragTool {
     const char* name;
@@ -143,14 +187,16 @@ struct DragTool {
     void (T::*began)(ve::Vec2) = nullptr;
     void (T::*moved)(ve::Vec2) = nullptr;
     void (T::*ended)(ve::Vec2) = nullptr;
+    Slot<T> touched = nullptr;  // with no flag: the sprite a touch must be on
 };
 
-// Runs the phase on the first active tool; returns it (null when no tool's flag is set).
+// Runs the phase on the first tool that takes it; returns that tool (null when none does).
 template <class T, class Flag>
 const DragTool<T, Flag>* dispatchTools(T& layer, std::span<const DragTool<T, Flag>> tools, ve::TouchPhase phase,
                                        ve::Vec2 p) {
     for (const auto& tool : tools) {
-        if (!(layer.*tool.active)) continue;
+        const bool takes = tool.active ? bool(layer.*tool.active) : tool.touched && hit(tool.touched(layer), p);
+        if (!takes) continue;
         void (T::*fn)(ve::Vec2) = phase == ve::TouchPhase::Began   ? tool.began
                                   : phase == ve::TouchPhase::Moved ? tool.moved
                                                                    : tool.ended;
@@ -165,11 +211,12 @@ const DragTool<T, Flag>* dispatchTools(T& layer, const DragTool<T, Flag> (&tools
     return dispatchTools(layer, std::span<const DragTool<T, Flag>>(tools, N), phase, p);
 }
 // The end of a touch: a tool picked by a panel item during this very touch stays in hand (the
-// picking tap); otherwise the first active tool's end runs.
+// picking tap); otherwise the first active tool's end runs. Says which of the three it was.
+enum class TouchEnd { PickingTap, Tool, NoTool };
 template <class T, class Flag, size_t N>
-const DragTool<T, Flag>* endTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::Vec2 p, PickingTap& picking) {
-    if (picking.consume()) return nullptr;
-    return dispatchTools(layer, tools, ve::TouchPhase::Ended, p);
+TouchEnd endTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::Vec2 p, PickingTap& picking) {
+    if (picking.consume()) return TouchEnd::PickingTap;
+    return dispatchTools(layer, tools, ve::TouchPhase::Ended, p) ? TouchEnd::Tool : TouchEnd::NoTool;
 }
 
 // A tool sprite that follows the finger and goes back to its shelf button when released.
@@ -182,6 +229,11 @@ struct HeldTool {
     // Puts it back: the sprite hides and waits at `home`, the button shows again.
     void putBack(ve::Vec2 home) const;
 };
+
+// ---- shower spray ------------------------------------------------------------------------------
+// The galaxy particle system a shower sprays: `count` particles of `picture`, scaled, at a design
+// point (parked far outside the window until the shower runs), added with z.
+ve::ParticleSystem* addSpray(GameLayer& layer, int count, const char* picture, float scale, ve::Vec2 spot, int z);
 
 // ---- face snapshot ------------------------------------------------------------------------------
 // A full-window render texture centred in the window at z (2 in the scenes that have one), its

@@ -46,6 +46,7 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
     field("shadowChoice", shadowChoice);
     field("lashColour", lashColour);
     field("lastDragPoint", lastDragPoint);
+    field("dragSeen", dragSeen);
     field("lashHitBox", lashHitBox);
     field("categoryBar", categoryBar);
     for (const BarButton& b : kBar) field(b.field, this->*b.item);
@@ -66,7 +67,7 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
     // What may come into the window, and when: the close mark and a category's rows while that
     // category is open, a tool while it is in hand. The two lash pieces placed far away and the
     // strips never do.
-    parks("closeMark", [this] { return openCategory != 0; });
+    parks("closeMark", [this] { return openCategory != kBarShown; });
     for (int r = 0; r < kRows; ++r)
         parks(kRowInfo[r].field, [this, r] { return openCategory == kRowInfo[r].category; });
     for (const ToolInfo& t : kToolInfo) {
@@ -87,13 +88,8 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
 bool weddingmakeup::init() {
     if (!ActivityLayer::init()) return false;
     for (int& p : rowPages) p = 0;
-    mainScreenFalse();
-    openCategory = 0;
-    menuState = 1;
-    readWinSize();
-    setTouchInput(true);
-    setBackKeyInput(true);
-    activeTool = 0;
+    openCategory = kBarShown;
+    activeTool = kNoTool;
     lipstickChoice = 0;
     shadowChoice = 0;
     buildFace();
@@ -110,7 +106,7 @@ bool weddingmakeup::init() {
 
 // ---- building -------------------------------------------------------------------------------
 
-void weddingmakeup::buildFace() { kit::addRows(*this, kFace); }
+void weddingmakeup::buildFace() { kit::addRows(*this, kFace, girlid); }
 
 void weddingmakeup::buildCategoryBar() {
     // Button scale: the mean of the two factors across, the width factor up.
@@ -132,7 +128,7 @@ void weddingmakeup::buildCategoryBar() {
 }
 
 void weddingmakeup::buildTools() {
-    kit::addRows(*this, kTools);
+    kit::addRows(*this, kTools, girlid);
     lashHitBox = addSprite("Icon.png", kToolParked.x, kToolParked.y, 10);
     lashHitBox->setScale(kLashHitScale * (scaleX + scaleY) / 2);
     lashHitBox->setVisible(false);
@@ -202,17 +198,10 @@ void weddingmakeup::buildSnapshot() {
 }
 
 void weddingmakeup::buildPagingButtons() {
-    auto button = [this](ve::ImageItem*& item, ve::Menu*& menu, const char* picture, float x, float y,
-                         void (weddingmakeup::*action)(ve::Ref*)) {
-        item = ve::ImageItem::create(picture, picture, [this, action](ve::Ref* s) { (this->*action)(s); });
-        item->setScale((scaleX + scaleY) / 2);
-        item->setPosition(0, 0);
-        menu = ve::Menu::create({item});
-        menu->setPosition(at(x, y));
-        addChild(menu, kShelfZ);
-    };
-    button(nextPageItem, nextPageMenu, "sliding_nextp.png", 710, 260, &weddingmakeup::next_btn_method);
-    button(prevPageItem, prevPageMenu, "sliding_Prep.png", 60, 260, &weddingmakeup::pre_btn_method);
+    kit::addButton(*this, nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, kShelfZ,
+                   [this](ve::Ref* s) { next_btn_method(s); });
+    kit::addButton(*this, prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, kShelfZ,
+                   [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
 // ---- items ------------------------------------------------------------------------------------
@@ -251,13 +240,14 @@ void weddingmakeup::blank_method(ve::Ref*) {}
 void weddingmakeup::onTouchesBegan(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     picking.touchBegan();
-    if (activeTool == 60) blushLayer->setVisible(true);
+    if (activeTool == kBlushBrush) blushLayer->setVisible(true);
     if (kit::hit(closeMark, touchPoint)) closeCategory();
 }
 
 void weddingmakeup::onTouchesMoved(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     lastDragPoint = touchPoint;
+    dragSeen = true;
     moveTool(touchPoint);
 }
 

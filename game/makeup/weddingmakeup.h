@@ -95,15 +95,25 @@ public:
 
     // ---- state --------------------------------------------------------------------------------
     int rowPages[kRowSets] = {};
-    // 0 the category bar shows; 100 hair .. 1000 eyeshadow while that category's rows show.
-    int openCategory = 0;
-    // The tool in hand: 0 none, 10 lipstick, 30 eyebrow pencil, 40 eyeshadow brush, 50 eyeliner,
-    // 60 blush brush, 70 eyelash brush.
-    int activeTool = 0;
+    // The codes `openCategory` and `activeTool` hold (the dump shows them as numbers): the bar
+    // or the category whose rows show, and the tool in hand.
+    enum CategoryCode : int {
+        kBarShown = 0, kHairs = 100, kEarrings = 200, kNecklaces = 300, kEyeColours = 400, kLipsticks = 500,
+        kLiners = 600, kBlushes = 700, kLashes = 800, kBrows = 900, kShadows = 1000,
+    };
+    enum ToolCode : int {
+        kNoTool = 0, kLipstick = 10, kBrowPencil = 30, kShadowBrush = 40, kLinerPen = 50, kBlushBrush = 60,
+        kLashBrush = 70,
+    };
+    int openCategory = kBarShown;
+    int activeTool = kNoTool;
     int lipstickChoice = 0, linerChoice = 0, blushChoice = 0, lashChoice = 0, browChoice = 0, shadowChoice = 0;
     int lashColour[3] = {0, 0, 0};
-    // touchPoint at the last moved event (the eyebrow pencil and the blush look at it).
+    // touchPoint at the last moved event (the eyebrow pencil and the blush look at it), and
+    // whether a moved event has come at all in this visit: before the first one there is no drag
+    // to guard against, so the pencil and the blush answer their first tap.
     ve::Vec2 lastDragPoint;
+    bool dragSeen = false;
 
     // ---- the face -----------------------------------------------------------------------------
     ve::Sprite *background = nullptr, *bodySprite = nullptr, *browBase = nullptr, *eyeBack = nullptr,

@@ -7,16 +7,16 @@
 
 using namespace makeup;
 
-void weddingmakeup::blush_method() { openCategoryOf(700); }
-void weddingmakeup::eyebrow_method() { openCategoryOf(900); }
-void weddingmakeup::eyeshadow_method() { openCategoryOf(1000); }
-void weddingmakeup::eyelash_metohd() { openCategoryOf(800); }
-void weddingmakeup::eyes_metohd() { openCategoryOf(400); }
-void weddingmakeup::eyeliner_method() { openCategoryOf(600); }
-void weddingmakeup::lipstick_method() { openCategoryOf(500); }
-void weddingmakeup::earring_method() { openCategoryOf(200); }
-void weddingmakeup::nackless_method() { openCategoryOf(300); }
-void weddingmakeup::hair_metohd() { openCategoryOf(100); }
+void weddingmakeup::blush_method() { openCategoryOf(kBlushes); }
+void weddingmakeup::eyebrow_method() { openCategoryOf(kBrows); }
+void weddingmakeup::eyeshadow_method() { openCategoryOf(kShadows); }
+void weddingmakeup::eyelash_metohd() { openCategoryOf(kLashes); }
+void weddingmakeup::eyes_metohd() { openCategoryOf(kEyeColours); }
+void weddingmakeup::eyeliner_method() { openCategoryOf(kLiners); }
+void weddingmakeup::lipstick_method() { openCategoryOf(kLipsticks); }
+void weddingmakeup::earring_method() { openCategoryOf(kEarrings); }
+void weddingmakeup::nackless_method() { openCategoryOf(kNecklaces); }
+void weddingmakeup::hair_metohd() { openCategoryOf(kHairs); }
 
 void weddingmakeup::parkAllRows() {
     for (MenuPanel* row : itemRows) {
@@ -29,7 +29,7 @@ void weddingmakeup::parkAllRows() {
 
 void weddingmakeup::openCategoryOf(int code) {
     const Category* c = categoryOf(code);
-    if (!c || code == 0) return;
+    if (!c || code == kBarShown) return;
     if (c->guarded && temp != 1) return;
     openCategory = code;
     parkAllRows();
@@ -40,12 +40,12 @@ void weddingmakeup::openCategoryOf(int code) {
         if (r < 0) break;
         itemRows[r]->setPosition(at(c->open.x, c->open.y));
     }
-    if (code == 700) blushLayer->setVisible(true);
+    if (code == kBlushes) blushLayer->setVisible(true);
 }
 
 void weddingmakeup::closeCategory() {
     closeMark->setPosition(at(kCloseMarkParked.x, kCloseMarkParked.y));
-    openCategory = 0;
+    openCategory = kBarShown;
     categoryBar->setVisible(true);
     categoryBar->setEnabled(true);
     parkAllRows();
@@ -55,19 +55,21 @@ void weddingmakeup::next_btn_method(ve::Ref* sender) { turnShelfPage(sender, +1)
 void weddingmakeup::pre_btn_method(ve::Ref* sender) { turnShelfPage(sender, -1); }
 
 void weddingmakeup::turnShelfPage(ve::Ref* sender, int step) {
-    if (auto* button = dynamic_cast<ve::Node*>(sender)) kit::pulse(button, (scaleX + scaleY) / 2);
+    auto* button = dynamic_cast<ve::Node*>(sender);
     const Category* c = categoryOf(openCategory);
-    if (!c) return;
-    if (!kit::turnPage(rowPages[openCategory / 100], step, 0, c->pageLimit)) return;
-    // Next shows what lies to the right: the rows move left. A press during a running move
-    // starts from wherever the rows are now.
-    const ve::Vec2 by{-float(step) * kPage * winSize.width / 768.f, 0};
-    if (openCategory == 0) {
-        kit::slideBy(categoryBar, by);
+    if (!c) {
+        if (button) kit::pulse(button, (scaleX + scaleY) / 2);
         return;
     }
+    // Every press pulses its button, even at the last page. Next shows what lies to the right: the
+    // rows (or the bar) move left, from wherever they are now.
+    const kit::PageRule rule{0, c->pageLimit, kit::When::Always};
+    std::vector<ve::Node*> moved;
+    if (openCategory == kBarShown) moved.push_back(categoryBar);
     for (int r : c->rows) {
-        if (r < 0) break;
-        kit::slideBy(itemRows[r], by);
+        if (r < 0 || openCategory == kBarShown) break;
+        moved.push_back(itemRows[r]);
     }
+    kit::pressPage(rowPages[openCategory / 100], step, rule, button, (scaleX + scaleY) / 2, moved,
+                   {-kPage * winSize.width / 768.f, 0});
 }

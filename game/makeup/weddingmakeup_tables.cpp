@@ -11,7 +11,7 @@ const kit::ByGirl kBodies{"Character1_makeup.png", "Character2_makeup.png", "Cha
                           "Character4_makeup.png"};
 
 constexpr ve::Rgb kBlack{0, 0, 0};
-constexpr kit::Look kHidden{false};
+using kit::kHidden;
 constexpr kit::Look kBlackHidden{false, 255, kBlack};
 
 // The face from the back to the front; z 0 unless given. The pieces of the eyelashes are small
@@ -89,18 +89,18 @@ const kit::Palette* const brow = &kit::eyebrowPalette;
 const kit::Palette* const shadow = &kit::eyeshadowPalette;
 
 const ToolInfo kTools_[] = {
-    {10, {&W::lipstickBody, &W::lipstickTip}, &W::lipstickTip, &W::lipstickLayer, nullptr, 31,
+    {W::kLipstick, {&W::lipstickBody, &W::lipstickTip}, &W::lipstickTip, &W::lipstickLayer, nullptr, 31,
      {W::LipstickBottomRow, W::LipstickTopRow, -1}, &W::lipstickChoice, 29, true},
-    {30, {&W::browPencilTip, &W::browPencilBody}, &W::browPencilTip, &W::browLayer, nullptr, 31,
+    {W::kBrowPencil, {&W::browPencilTip, &W::browPencilBody}, &W::browPencilTip, &W::browLayer, nullptr, 31,
      {W::BrowTopRow, W::BrowBottomRow, -1}, &W::browChoice, 30, true},
-    {40, {&W::shadowBrushTip, &W::shadowBrushStick}, &W::shadowBrushTip, &W::shadowLayer, &W::shadowLayer2, 3,
+    {W::kShadowBrush, {&W::shadowBrushTip, &W::shadowBrushStick}, &W::shadowBrushTip, &W::shadowLayer, &W::shadowLayer2, 3,
      {W::ShadowBrushRow, W::ShadowStickRow, -1}, &W::shadowChoice, -1, false},
-    {50, {&W::linerBottom, &W::linerTop, &W::linerMiddle}, &W::linerTop, &W::linerLayer, nullptr, 3,
+    {W::kLinerPen, {&W::linerBottom, &W::linerTop, &W::linerMiddle}, &W::linerTop, &W::linerLayer, nullptr, 3,
      {W::LinerTopRow, W::LinerMiddleRow, W::LinerBottomRow}, &W::linerChoice, -1, false},
-    {60, {&W::blushBrush}, &W::blushBrush, &W::blushLayer, nullptr, 3, {W::BlushBrushRow, W::BlushPlainRow, -1},
+    {W::kBlushBrush, {&W::blushBrush}, &W::blushBrush, &W::blushLayer, nullptr, 3, {W::BlushBrushRow, W::BlushPlainRow, -1},
      &W::blushChoice, 29, true},
     // The eyelash brush recolours the lash pieces its hit box touches instead of rubbing a layer.
-    {70, {&W::lashHitBox, &W::lashBrush, &W::lashStick}, nullptr, nullptr, nullptr, 0,
+    {W::kLashBrush, {&W::lashHitBox, &W::lashBrush, &W::lashStick}, nullptr, nullptr, nullptr, 0,
      {W::LashBrushRow, W::LashStickRow, -1}, &W::lashChoice, 29, false},
 };
 
@@ -113,43 +113,43 @@ const std::span<const ToolInfo> kToolInfo{kTools_};
 
 // In creation order: later rows of a category draw above earlier ones at the same place.
 const RowInfo kRowInfo[W::kRows] = {
-    {"hairRow", 100, 1, 20, "dressup_hair_boxsize_%d.png", false, {}, &W::change_hair, 85},
-    {"earringRow", 200, 0, 10, "dressup_earring_boxsize_%d.png", false, {}, &W::change_earring, 85},
-    {"necklaceRow", 300, 0, 10, "dressup_nackles_boxsize_%d.png", false, {}, &W::change_nackless, 85},
-    {"eyeBoxRow", 400, 0, 29, "eyeball_box.png", false, {}, nullptr, 0, false},
-    {"eyeColourRow", 400, 0, 29, "eyeball_btn.png", false, {eye, 0, 0}, &W::change_eyes, 0},
-    {"lipstickBottomRow", 500, 0, 29, "lipsstick_bottom.png", false, {}, &W::change_lipstick, 0},
-    {"lipstickTopRow", 500, 0, 29, "lipsstik_top.png", false, {lipstick, 0, 0}, &W::blank_method, 0},
-    {"linerBottomRow", 600, 0, 30, "eyeliner_bottm.png", true, {eye, 1, 1}, &W::change_eyeliner, 0},
-    {"linerMiddleRow", 600, 0, 30, "eyeliner_middle.png", true, {}, &W::change_eyeliner, 0},
-    {"linerTopRow", 600, 0, 30, "eyeliner_top.png", true, {eye, 1, 1}, &W::change_eyeliner, 0},
-    {"blushRow", 700, 0, 29, "blush_btn_gray3.png", true, {blush, 0, 1}, &W::change_blushes, 0},
-    {"blushPlainRow", 700, 0, 29, "blush_btn_gray.png", true, {}, &W::blank_method, 0},
-    {"blushTintRow", 700, 0, 29, "blush_btn_gray2.png", true, {blush, 0, 1}, &W::blank_method, 0},
-    {"blushBrushRow", 700, 0, 29, "blush_brush.png", true, {blush, 0, 1}, &W::blank_method, 0},
-    {"lashStickRow", 800, 0, 30, "eyelash_stick.png", true, {}, &W::change_eyelashes, 0},
-    {"lashBrushRow", 800, 0, 30, "eyelash_brush.png", true, {eye, 1, 1}, &W::blank_method, 0},
-    {"browBottomRow", 900, 1, 30, "eyebrow_bottom.png", false, {}, &W::change_eyebrows, 0},
-    {"browTopRow", 900, 1, 30, "eyebrow_top.png", false, {brow, 0, 1}, &W::blank_method, 0},
-    {"shadowBackRow", 1000, 0, 29, "eyeshade_back.png", true, {shadow, 0, 1}, &W::change_eyeshadow, 0},
-    {"shadowBoxRow", 1000, 0, 29, "eyeshade_box.png", true, {}, &W::blank_method, 0},
-    {"shadowFrontRow", 1000, 0, 29, "eyeshade_frnt.png", true, {shadow, 0, 1}, &W::blank_method, 0},
-    {"shadowStickRow", 1000, 0, 29, "eyeshade_brush_stick.png", true, {}, &W::blank_method, 0},
-    {"shadowBrushRow", 1000, 0, 29, "eyeshade_brush_grey.png", true, {shadow, 0, 1}, &W::blank_method, 0},
+    {"hairRow", W::kHairs, 1, 20, "dressup_hair_boxsize_%d.png", false, {}, &W::change_hair, 85},
+    {"earringRow", W::kEarrings, 0, 10, "dressup_earring_boxsize_%d.png", false, {}, &W::change_earring, 85},
+    {"necklaceRow", W::kNecklaces, 0, 10, "dressup_nackles_boxsize_%d.png", false, {}, &W::change_nackless, 85},
+    {"eyeBoxRow", W::kEyeColours, 0, 29, "eyeball_box.png", false, {}, nullptr, 0, false},
+    {"eyeColourRow", W::kEyeColours, 0, 29, "eyeball_btn.png", false, {eye, 0, 0}, &W::change_eyes, 0},
+    {"lipstickBottomRow", W::kLipsticks, 0, 29, "lipsstick_bottom.png", false, {}, &W::change_lipstick, 0},
+    {"lipstickTopRow", W::kLipsticks, 0, 29, "lipsstik_top.png", false, {lipstick, 0, 0}, &W::blank_method, 0},
+    {"linerBottomRow", W::kLiners, 0, 30, "eyeliner_bottm.png", true, {eye, 1, 1}, &W::change_eyeliner, 0},
+    {"linerMiddleRow", W::kLiners, 0, 30, "eyeliner_middle.png", true, {}, &W::change_eyeliner, 0},
+    {"linerTopRow", W::kLiners, 0, 30, "eyeliner_top.png", true, {eye, 1, 1}, &W::change_eyeliner, 0},
+    {"blushRow", W::kBlushes, 0, 29, "blush_btn_gray3.png", true, {blush, 0, 1}, &W::change_blushes, 0},
+    {"blushPlainRow", W::kBlushes, 0, 29, "blush_btn_gray.png", true, {}, &W::blank_method, 0},
+    {"blushTintRow", W::kBlushes, 0, 29, "blush_btn_gray2.png", true, {blush, 0, 1}, &W::blank_method, 0},
+    {"blushBrushRow", W::kBlushes, 0, 29, "blush_brush.png", true, {blush, 0, 1}, &W::blank_method, 0},
+    {"lashStickRow", W::kLashes, 0, 30, "eyelash_stick.png", true, {}, &W::change_eyelashes, 0},
+    {"lashBrushRow", W::kLashes, 0, 30, "eyelash_brush.png", true, {eye, 1, 1}, &W::blank_method, 0},
+    {"browBottomRow", W::kBrows, 1, 30, "eyebrow_bottom.png", false, {}, &W::change_eyebrows, 0},
+    {"browTopRow", W::kBrows, 1, 30, "eyebrow_top.png", false, {brow, 0, 1}, &W::blank_method, 0},
+    {"shadowBackRow", W::kShadows, 0, 29, "eyeshade_back.png", true, {shadow, 0, 1}, &W::change_eyeshadow, 0},
+    {"shadowBoxRow", W::kShadows, 0, 29, "eyeshade_box.png", true, {}, &W::blank_method, 0},
+    {"shadowFrontRow", W::kShadows, 0, 29, "eyeshade_frnt.png", true, {shadow, 0, 1}, &W::blank_method, 0},
+    {"shadowStickRow", W::kShadows, 0, 29, "eyeshade_brush_stick.png", true, {}, &W::blank_method, 0},
+    {"shadowBrushRow", W::kShadows, 0, 29, "eyeshade_brush_grey.png", true, {shadow, 0, 1}, &W::blank_method, 0},
 };
 
 const Category kCategories[W::kRowSets] = {
-    {0, false, {-1}, {kBarX, 0}, 8},
-    {100, true, {W::HairRow, -1}, {2600, 40}, 15},
-    {200, true, {W::EarringRow, -1}, {1200, 40}, 6},
-    {300, true, {W::NecklaceRow, -1}, {1035, 40}, 5},
-    {400, true, {W::EyeBoxRow, W::EyeColourRow, -1}, {4500, 60}, 24},
-    {500, false, {W::LipstickBottomRow, W::LipstickTopRow, -1}, {4500, 50}, 23},
-    {600, false, {W::LinerMiddleRow, W::LinerTopRow, W::LinerBottomRow, -1}, {4000, 60}, 24},
-    {700, true, {W::BlushRow, W::BlushPlainRow, W::BlushTintRow, W::BlushBrushRow, -1}, {4500, 65}, 24},
-    {800, false, {W::LashStickRow, W::LashBrushRow, -1}, {4300, 50}, 24},
-    {900, true, {W::BrowBottomRow, W::BrowTopRow, -1}, {4000, 60}, 24},
-    {1000, false, {W::ShadowBackRow, W::ShadowBoxRow, W::ShadowFrontRow, W::ShadowStickRow, W::ShadowBrushRow},
+    {W::kBarShown, false, {-1}, {kBarX, 0}, 8},
+    {W::kHairs, true, {W::HairRow, -1}, {2600, 40}, 15},
+    {W::kEarrings, true, {W::EarringRow, -1}, {1200, 40}, 6},
+    {W::kNecklaces, true, {W::NecklaceRow, -1}, {1035, 40}, 5},
+    {W::kEyeColours, true, {W::EyeBoxRow, W::EyeColourRow, -1}, {4500, 60}, 24},
+    {W::kLipsticks, false, {W::LipstickBottomRow, W::LipstickTopRow, -1}, {4500, 50}, 23},
+    {W::kLiners, false, {W::LinerMiddleRow, W::LinerTopRow, W::LinerBottomRow, -1}, {4000, 60}, 24},
+    {W::kBlushes, true, {W::BlushRow, W::BlushPlainRow, W::BlushTintRow, W::BlushBrushRow, -1}, {4500, 65}, 24},
+    {W::kLashes, false, {W::LashStickRow, W::LashBrushRow, -1}, {4300, 50}, 24},
+    {W::kBrows, true, {W::BrowBottomRow, W::BrowTopRow, -1}, {4000, 60}, 24},
+    {W::kShadows, false, {W::ShadowBackRow, W::ShadowBoxRow, W::ShadowFrontRow, W::ShadowStickRow, W::ShadowBrushRow},
      {4000, 60}, 24},
 };
 

@@ -96,8 +96,8 @@ struct ToolInfo {
 };
 extern const std::span<const ToolInfo> kToolInfo;
 const ToolInfo* toolOf(int code);
-// The rub cap: above this a rub fills the layer.
-constexpr int kRubFull = 239;
+// From this opacity on a rub fills the layer.
+constexpr int kRubFullFrom = 240;
 // The eyelash brush's hit box sits this far from the finger, and is this fraction of the icon.
 constexpr ve::Vec2 kLashHitOffset{-24, 103};
 constexpr float kLashHitScale = 0.4f;

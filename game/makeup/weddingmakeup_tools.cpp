@@ -20,10 +20,10 @@ void show(std::initializer_list<ve::Node*> nodes, bool visible) {
 
 void weddingmakeup::change_lipstick(ve::Ref* item) {
     const int t = tagOf(item);
-    returnEarlierPick(10);
+    returnEarlierPick(kLipstick);
     lipstickLayer->setOpacity(0);
     lipsBase->setVisible(true);
-    activeTool = 10;
+    activeTool = kLipstick;
     lipstickChoice = t;
     show({lipstickBody, lipstickTip}, true);
     hideItem(LipstickTopRow, t, true);
@@ -37,13 +37,13 @@ void weddingmakeup::change_lipstick(ve::Ref* item) {
 }
 
 void weddingmakeup::change_eyebrows(ve::Ref* item) {
-    // The pencil only answers once a drag has gone above the shelf.
-    if (lastDragPoint.y < 50) return;
+    // A drag that last stayed on the shelf was a scroll, not a pick.
+    if (dragSeen && lastDragPoint.y < 50) return;
     const int t = tagOf(item);
-    returnEarlierPick(30);
+    returnEarlierPick(kBrowPencil);
     browLayer->setOpacity(0);
     lipstickChoice = 0;
-    activeTool = 30;
+    activeTool = kBrowPencil;
     browChoice = t;
     hideItem(BrowTopRow, t, false);
     hideItem(BrowBottomRow, t, false);
@@ -61,10 +61,10 @@ void weddingmakeup::change_eyeshadow(ve::Ref* item) {
         eyeshadow_id = 0;
         return;
     }
-    returnEarlierPick(40);
+    returnEarlierPick(kShadowBrush);
     shadowLayer->setOpacity(0);
     shadowLayer2->setOpacity(0);
-    activeTool = 40;
+    activeTool = kShadowBrush;
     shadowChoice = t;
     hideItem(ShadowBrushRow, t, false);
     hideItem(ShadowStickRow, t, false);
@@ -86,12 +86,12 @@ void weddingmakeup::change_eyeliner(ve::Ref* item) {
         linerLayer->setVisible(false);
         return;
     }
-    returnEarlierPick(50);
+    returnEarlierPick(kLinerPen);
     linerLayer->setOpacity(0);
     const ve::Vec2 middle = itemRows[LinerMiddleRow]->getPosition();
     itemRows[LinerBottomRow]->setPosition(middle);
     itemRows[LinerTopRow]->setPosition(middle);
-    activeTool = 50;
+    activeTool = kLinerPen;
     linerChoice = t;
     show({linerMiddle, linerTop, linerBottom, linerLayer}, true);
     for (int r : {LinerTopRow, LinerMiddleRow, LinerBottomRow}) hideItem(r, t, false);
@@ -111,11 +111,11 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
         blushLayer->setVisible(false);
         return;
     }
-    // The brush only answers once a drag has gone above the shelf.
-    if (lastDragPoint.y < 80) return;
-    returnEarlierPick(60);
+    // A drag that last stayed on the shelf was a scroll, not a pick.
+    if (dragSeen && lastDragPoint.y < 80) return;
+    returnEarlierPick(kBlushBrush);
     blushLayer->setOpacity(0);
-    activeTool = 60;
+    activeTool = kBlushBrush;
     blushChoice = t;
     hideItem(BlushBrushRow, t, false);
     blushBrush->setVisible(true);
@@ -130,8 +130,8 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
 
 void weddingmakeup::change_eyelashes(ve::Ref* item) {
     const int t = tagOf(item);
-    returnEarlierPick(70);
-    activeTool = 70;
+    returnEarlierPick(kLashBrush);
+    activeTool = kLashBrush;
     lashChoice = t;
     hideItem(LashBrushRow, t, false);
     hideItem(LashStickRow, t, false);
@@ -167,7 +167,7 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
         if (!f) break;
         (this->*f)->setPosition(p);
     }
-    if (activeTool == 70) {
+    if (activeTool == kLashBrush) {
         lashHitBox->setPosition({p.x + kLashHitOffset.x, p.y + kLashHitOffset.y});
         const ve::Rgb colour{uint8_t(lashColour[0]), uint8_t(lashColour[1]), uint8_t(lashColour[2])};
         for (int k = 0; k < kLashPieces; ++k) {
@@ -180,13 +180,9 @@ void weddingmakeup::moveTool(ve::Vec2 p) {
     if (!kit::hit(target, (this->*tool->tip)->getPosition())) return;
     // Near full, one more rub fills the layer; the second eyeshadow layer follows the first.
     ve::Sprite* second = tool->target2 ? this->*tool->target2 : nullptr;
-    if (target->getOpacity() > kRubFull) {
-        target->setOpacity(255);
-        if (second) second->setOpacity(255);
-        return;
-    }
-    kit::stepOpacity(target, tool->step);
-    if (second) kit::stepOpacity(second, tool->step);
+    const kit::OpacityStep rub = kit::fadeIn(tool->step, kRubFullFrom);
+    if (second) kit::stepOpacity(second, rub, target);  // judged before the first layer moves
+    kit::stepOpacity(target, rub);
 }
 
 // ---- putting back -----------------------------------------------------------------------------
@@ -221,7 +217,7 @@ void weddingmakeup::parkTool(int code) {
 void weddingmakeup::putToolBack() {
     const ToolInfo* tool = toolOf(activeTool);
     if (!tool) return;
-    activeTool = 0;
+    activeTool = kNoTool;
     for (SpriteField f : tool->follow) {
         if (!f) break;
         if (f != &W::lashHitBox) (this->*f)->setVisible(false);
@@ -231,6 +227,6 @@ void weddingmakeup::putToolBack() {
         showItem(r, this->*tool->choice);
         if (tool->putBackUpTo >= 0) showItems(r, tool->putBackUpTo, tool->putBackTouchable);
     }
-    if (tool->code == 10) lipstickChoice = 0;
+    if (tool->code == kLipstick) lipstickChoice = 0;
     parkTool(tool->code);
 }

@@ -30,12 +30,10 @@ const kit::ByGirl kClosedEyes{"closeeye_hairspa_ipad.png", "hair_spa_eye_2.png",
                               "hair_spa_eye_4.png"};
 
 using Row = kit::SpriteRow<Salon>;
-template <auto M>
-constexpr kit::Slot<Salon> slot = kit::member<M>;
-template <auto A, size_t I>
-constexpr kit::Slot<Salon> elem = kit::element<A, I>;
+using kit::element;
+using kit::member;
 
-constexpr kit::Look kHidden{false, 255, {255, 255, 255}};
+using kit::kHidden;
 constexpr kit::Look kClear{true, 0, {255, 255, 255}};
 constexpr kit::Look kTinted{true, 255, salon::kStartTint};
 constexpr kit::Look kHiddenTinted{false, 255, salon::kStartTint};
@@ -46,50 +44,50 @@ constexpr float kPark = 2000, kFarPark = 20000;
 // From the girl to the pour target, in creation order (the back pieces come first, from the
 // region table). Tools and washing sprites start parked.
 const Row kGirlAndTools[] = {
-    {"girlBody", slot<&Salon::girlBody>, nullptr, 409, 512, 0, {}, &kBodies},
-    {"openEyes", slot<&Salon::openEyes>, nullptr, 381, 670, 0, {}, &kOpenEyes},
-    {"closedEyes", slot<&Salon::closedEyes>, nullptr, 381, 670, 1, kHidden, &kClosedEyes},
-    {"headOverlay", slot<&Salon::headOverlay>, "body_hairspa_ipad.png", 3000, 3000, 20},
-    {"closeButton", slot<&Salon::closeButton>, "close_btn.png", kFarPark, kFarPark, 25},
-    {"eyeball", slot<&Salon::eyeball>, "eyeball_hairspa_ipad (2).png", 381, 672, 0},
-    {"eyeline", slot<&Salon::eyeline>, "eyeline_hairspa_ipad.png", 381, 670, 0},
-    {"eyebrow", slot<&Salon::eyebrow>, "eyebrow_hairspa_ipad.png", 381, 717, 0},
-    {"lips", slot<&Salon::lips>, "lips_hairspa_ipad.png", 380, 524, 0},
-    {"shelfBoard", slot<&Salon::shelfBoard>, "myshelf.png", 384, 65, 10},
-    {"scissorsSprite", slot<&Salon::scissorsSprite>, "Hairwash_sciccer.png", kPark, kPark, 30},
-    {"straightenerSprite", slot<&Salon::straightenerSprite>, "Btn_Strightner.png", kPark, kPark, 30},
-    {"curlerSprite", slot<&Salon::curlerSprite>, "Hairwash_curl.png", kPark, kPark, 30},
-    {"dryerSprite", slot<&Salon::dryerSprite>, "Btn_Dryer.png", kPark, kPark, 30},
-    {"combSprite", slot<&Salon::combSprite>, "Hairwash_comb.png", kPark, kPark, 30},
-    {"doubleBraidSprite", slot<&Salon::doubleBraidSprite>, "double.png", kPark, kPark, 30},
-    {"singleBraidSprite", slot<&Salon::singleBraidSprite>, "single.png", kPark, kPark, 30},
-    {"airPoint", slot<&Salon::airPoint>, "Icon.png", kPark, kPark, 500, kHidden},
-    {"brushSprite", slot<&Salon::brushSprite>, "Hairwash_hairbrush.png", kFarPark, 2000000, 30},
-    {"showerSprite", slot<&Salon::showerSprite>, "shower_ipad.png", kFarPark, 2000000, 13},
-    {"showerMarker", slot<&Salon::showerMarker>, "Icon.png", 602, 945, 0, kHidden},
-    {"waterSplash[0]", elem<&Salon::waterSplash, 0>, "water5.png", kFarPark, kFarPark, 11},
-    {"waterSplash[1]", elem<&Salon::waterSplash, 1>, "water5.png", kFarPark, kFarPark, 11},
-    {"waterSplash[2]", elem<&Salon::waterSplash, 2>, "water5.png", kFarPark, kFarPark, 11},
-    {"waterSplash[3]", elem<&Salon::waterSplash, 3>, "water5.png", kFarPark, kFarPark, 11},
-    {"foamTop", slot<&Salon::foamTop>, "bubble5_ipad.png", 346, 890, 12, kClear},
-    {"foamRight", slot<&Salon::foamRight>, "bubble4_ipad.png", 175, 560, 12, kClear},
-    {"foamLeft", slot<&Salon::foamLeft>, "bubble3_ipad.png", 562, 550, 12, kClear},
-    {"shampooBottle", slot<&Salon::shampooBottle>, "bath_shampoo_bottle_ipad.png", kPark, kFarPark, 12},
-    {"towelSprite", slot<&Salon::towelSprite>, "Towel_Move.png", kFarPark, 200000, 12},
-    {"bigRollerSprite", slot<&Salon::bigRollerSprite>, "bigroller.png", kFarPark, 200000, 12},
-    {"smallRollerSprite", slot<&Salon::smallRollerSprite>, "smallroller.png", kFarPark, 200000, 12},
-    {"pourTarget", slot<&Salon::pourTarget>, "bath_shampoo_bottle_ipad.png", 330, 930, 20, kHidden},
+    {"girlBody", member<&Salon::girlBody>, nullptr, 409, 512, 0, {}, &kBodies},
+    {"openEyes", member<&Salon::openEyes>, nullptr, 381, 670, 0, {}, &kOpenEyes},
+    {"closedEyes", member<&Salon::closedEyes>, nullptr, 381, 670, 1, kHidden, &kClosedEyes},
+    {"headOverlay", member<&Salon::headOverlay>, "body_hairspa_ipad.png", 3000, 3000, 20},
+    {"closeButton", member<&Salon::closeButton>, "close_btn.png", kFarPark, kFarPark, 25},
+    {"eyeball", member<&Salon::eyeball>, "eyeball_hairspa_ipad (2).png", 381, 672, 0},
+    {"eyeline", member<&Salon::eyeline>, "eyeline_hairspa_ipad.png", 381, 670, 0},
+    {"eyebrow", member<&Salon::eyebrow>, "eyebrow_hairspa_ipad.png", 381, 717, 0},
+    {"lips", member<&Salon::lips>, "lips_hairspa_ipad.png", 380, 524, 0},
+    {"shelfBoard", member<&Salon::shelfBoard>, "myshelf.png", 384, 65, 10},
+    {"scissorsSprite", member<&Salon::scissorsSprite>, "Hairwash_sciccer.png", kPark, kPark, 30},
+    {"straightenerSprite", member<&Salon::straightenerSprite>, "Btn_Strightner.png", kPark, kPark, 30},
+    {"curlerSprite", member<&Salon::curlerSprite>, "Hairwash_curl.png", kPark, kPark, 30},
+    {"dryerSprite", member<&Salon::dryerSprite>, "Btn_Dryer.png", kPark, kPark, 30},
+    {"combSprite", member<&Salon::combSprite>, "Hairwash_comb.png", kPark, kPark, 30},
+    {"doubleBraidSprite", member<&Salon::doubleBraidSprite>, "double.png", kPark, kPark, 30},
+    {"singleBraidSprite", member<&Salon::singleBraidSprite>, "single.png", kPark, kPark, 30},
+    {"airPoint", member<&Salon::airPoint>, "Icon.png", kPark, kPark, 500, kHidden},
+    {"brushSprite", member<&Salon::brushSprite>, "Hairwash_hairbrush.png", kFarPark, 2000000, 30},
+    {"showerSprite", member<&Salon::showerSprite>, "shower_ipad.png", kFarPark, 2000000, 13},
+    {"showerMarker", member<&Salon::showerMarker>, "Icon.png", 602, 945, 0, kHidden},
+    {"waterSplash[0]", element<&Salon::waterSplash, 0>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[1]", element<&Salon::waterSplash, 1>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[2]", element<&Salon::waterSplash, 2>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[3]", element<&Salon::waterSplash, 3>, "water5.png", kFarPark, kFarPark, 11},
+    {"foamTop", member<&Salon::foamTop>, "bubble5_ipad.png", 346, 890, 12, kClear},
+    {"foamRight", member<&Salon::foamRight>, "bubble4_ipad.png", 175, 560, 12, kClear},
+    {"foamLeft", member<&Salon::foamLeft>, "bubble3_ipad.png", 562, 550, 12, kClear},
+    {"shampooBottle", member<&Salon::shampooBottle>, "bath_shampoo_bottle_ipad.png", kPark, kFarPark, 12},
+    {"towelSprite", member<&Salon::towelSprite>, "Towel_Move.png", kFarPark, 200000, 12},
+    {"bigRollerSprite", member<&Salon::bigRollerSprite>, "bigroller.png", kFarPark, 200000, 12},
+    {"smallRollerSprite", member<&Salon::smallRollerSprite>, "smallroller.png", kFarPark, 200000, 12},
+    {"pourTarget", member<&Salon::pourTarget>, "bath_shampoo_bottle_ipad.png", 330, 930, 20, kHidden},
 };
 
 // After the shower particles: the extra roller pieces, the hair behind the head and the braids.
 // The left back hair keeps its own colours.
 const Row kHairExtras[] = {
-    {"leftRollerPiece", slot<&Salon::leftRollerPiece>, "left_bigrollhair11_ipad.png", 545, 610, -1, kHiddenTinted},
-    {"rightRollerPiece", slot<&Salon::rightRollerPiece>, "bigrollhair4_ipad.png", 220, 615, -1, kHiddenTinted},
-    {"upRightBackHair", slot<&Salon::upRightBackHair>, "up_right_back_hair.png", 290, 854, 6, kTinted},
-    {"upLeftBackHair", slot<&Salon::upLeftBackHair>, "up_left_back_hair.png", 446, 870, 6},
-    {"rightBraid", slot<&Salon::rightBraid>, "choti_right_1.png", 240, 475, 9, kHiddenTinted},
-    {"leftBraid", slot<&Salon::leftBraid>, "choti_left1_ipad.png", 456, 482, 9, kHiddenTinted},
+    {"leftRollerPiece", member<&Salon::leftRollerPiece>, "left_bigrollhair11_ipad.png", 545, 610, -1, kHiddenTinted},
+    {"rightRollerPiece", member<&Salon::rightRollerPiece>, "bigrollhair4_ipad.png", 220, 615, -1, kHiddenTinted},
+    {"upRightBackHair", member<&Salon::upRightBackHair>, "up_right_back_hair.png", 290, 854, 6, kTinted},
+    {"upLeftBackHair", member<&Salon::upLeftBackHair>, "up_left_back_hair.png", 446, 870, 6},
+    {"rightBraid", member<&Salon::rightBraid>, "choti_right_1.png", 240, 475, 9, kHiddenTinted},
+    {"leftBraid", member<&Salon::leftBraid>, "choti_left1_ipad.png", 456, 482, 9, kHiddenTinted},
 };
 
 constexpr float kSplashRotations[4] = {90, 38, 65, 6};
@@ -104,7 +102,7 @@ ve::Scene* new_hair_sallon::scene() { return ve::sceneWith<new_hair_sallon>(); }
 
 new_hair_sallon* new_hair_sallon::create() { return createGameLayer<new_hair_sallon>(); }
 
-new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings) {
+new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings, StartLook::Fresh) {
     field("toolPage", toolPage);
     field("colourPage", colourPage);
     field("pagingMode", pagingMode);
@@ -149,15 +147,9 @@ bool new_hair_sallon::init() {
     toolPage = 1;
     colourPage = 0;
     pagingMode = 0;
-    menuState = 1;
     for (int& s : lengthStage) s = 3;
     for (int& f : foamLevel) f = 0;
-    resetLook();
-    readWinSize();
     if (!ActivityLayer::init()) return false;
-    mainScreenFalse();
-    setTouchInput(true);
-    setBackKeyInput(true);
     addScene();
     addToolShelf();
     buildSettingsMenu();
@@ -171,22 +163,10 @@ void new_hair_sallon::putSprite(ve::Node* n, float x, float y) const {
 }
 
 void new_hair_sallon::addPageButtons() {
-    struct PageButton {
-        ve::ImageItem*& item;
-        ve::Menu*& menu;
-        const char* picture;
-        ve::Vec2 spot;
-        void (Salon::*action)();
-    };
-    for (const PageButton& b : {PageButton{nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, &Salon::next_btn_method},
-                                PageButton{prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, &Salon::pre_btn_method}}) {
-        auto action = b.action;
-        b.item = scaled(ve::ImageItem::create(b.picture, b.picture, [this, action](ve::Ref*) { (this->*action)(); }));
-        b.menu = ve::Menu::create({b.item});
-        b.item->setPosition(0, 0);
-        b.menu->setPosition(at(b.spot.x, b.spot.y));
-        addChild(b.menu, 100);
-    }
+    kit::addButton(*this, nextPageItem, nextPageMenu, "sliding_nextp.png", {710, 260}, 100,
+                   [this](ve::Ref*) { next_btn_method(); });
+    kit::addButton(*this, prevPageItem, prevPageMenu, "sliding_Prep.png", {60, 260}, 100,
+                   [this](ve::Ref*) { pre_btn_method(); });
 }
 
 void new_hair_sallon::addScene() {
@@ -206,7 +186,7 @@ void new_hair_sallon::addScene() {
     };
     addPiece(7);
     addPiece(3);
-    kit::addRows(*this, kGirlAndTools);
+    kit::addRows(*this, kGirlAndTools, girlid);
     for (int i = 0; i < 4; ++i) waterSplash[i]->setRotation(kSplashRotations[i]);
     const float uniform = (scaleX + scaleY) / 2;
     waterSplash[1]->setScale(0.3f * (scaleX + scaleY));
@@ -218,7 +198,7 @@ void new_hair_sallon::addScene() {
     pourTarget->setRotation(90);
     pourTarget->setScale(uniform);
     addShowerParticles();
-    kit::addRows(*this, kHairExtras);
+    kit::addRows(*this, kHairExtras, girlid);
     for (int r : {0, 1, 2, 4, 5, 6}) addPiece(r);
     for (int r = 0; r < kRegions; ++r) {
         const salon::Region& region = kRegionTable[r];
@@ -231,11 +211,7 @@ void new_hair_sallon::addScene() {
 }
 
 void new_hair_sallon::addShowerParticles() {
-    showerParticles = ve::ParticleSystem::createGalaxy(3000);
-    showerParticles->setTexture(ve::TextureCache::instance().load("Hairwash_waterdrop.png"));
-    showerParticles->setScale(0.25f * (scaleX + scaleY));
-    showerParticles->setPosition(at(384, 51200));
-    addChild(showerParticles, 11);
+    showerParticles = kit::addSpray(*this, 3000, "Hairwash_waterdrop.png", 0.25f * (scaleX + scaleY), {384, 51200}, 11);
     shower_partical_1 = showerParticles;
 }
 

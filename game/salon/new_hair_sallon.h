@@ -170,11 +170,6 @@ public:
     void singleBraidEnded(ve::Vec2 p);
 
     // The touch-began checks that are not flags but hit tests.
-    bool closeTouched(ve::Vec2 p) const;
-    bool bottleTouched(ve::Vec2 p) const;
-    bool brushTouched(ve::Vec2 p) const;
-    bool showerTouched(ve::Vec2 p) const;
-    bool towelTouched(ve::Vec2 p) const;
 
     // The picture a region shows for a style and a stage (one table serves styling and cuts).
     static const char* hairPicture(int region, int style, int stage);

@@ -15,24 +15,20 @@ constexpr float kPageStep = 300;
 // Where the close button waits outside the station and the colour panel.
 constexpr float kPark = 2000, kFarPark = 20000;
 
-// A touch begins: the first step whose flag is set, or whose sprite is touched, takes it.
-struct BeganStep {
-    const char* name;
-    int Salon::*flag;
-    bool (Salon::*touched)(ve::Vec2) const;
-    void (Salon::*run)(ve::Vec2);
-};
-const BeganStep kBegan[] = {
-    {"scissors", &Salon::scissorsActive, nullptr, &Salon::scissorsBegan},
-    {"close", nullptr, &Salon::closeTouched, &Salon::closeBegan},
-    {"bottle", nullptr, &Salon::bottleTouched, &Salon::bottleBegan},
-    {"brush", nullptr, &Salon::brushTouched, &Salon::brushBegan},
-    {"shower", nullptr, &Salon::showerTouched, &Salon::showerBegan},
-    {"towel", nullptr, &Salon::towelTouched, &Salon::towelBegan},
-    {"tint", &Salon::colourMode, nullptr, &Salon::tintBegan},
+using Tool = kit::DragTool<Salon>;
+using kit::member;
+// A touch begins: the scissors while selected, then the close button and the washing tools
+// under the finger, then the colour tint while the panel is open.
+const Tool kBeganOrder[] = {
+    {"scissors", &Salon::scissorsActive, &Salon::scissorsBegan},
+    {"close", nullptr, &Salon::closeBegan, nullptr, nullptr, member<&Salon::closeButton>},
+    {"bottle", nullptr, &Salon::bottleBegan, nullptr, nullptr, member<&Salon::shampooBottle>},
+    {"brush", nullptr, &Salon::brushBegan, nullptr, nullptr, member<&Salon::brushSprite>},
+    {"shower", nullptr, &Salon::showerBegan, nullptr, nullptr, member<&Salon::showerSprite>},
+    {"towel", nullptr, &Salon::towelBegan, nullptr, nullptr, member<&Salon::towelSprite>},
+    {"tint", &Salon::colourMode, &Salon::tintBegan},
 };
 
-using Tool = kit::DragTool<Salon>;
 // A touch moves: the bottle, once touched, comes before everything else.
 const Tool kMoveOrder[] = {
     {"shampoo", &Salon::shampooHeld, nullptr, &Salon::bottleMoved, nullptr},
@@ -135,19 +131,12 @@ void new_hair_sallon::parkTooShort(float x, float y) {
 // ---- paging -------------------------------------------------------------------------------------
 
 void new_hair_sallon::turnPanel(int direction, ve::ImageItem* button) {
-    int* page = nullptr;
-    int lo = 0, hi = 0;
-    ve::Node* panel = nullptr;
-    if (pagingMode == 0) {
-        page = &toolPage, lo = 1, hi = 13, panel = toolShelf;
-    } else if (pagingMode == 100) {
-        page = &colourPage, lo = 0, hi = 5, panel = colourPanel;
-    } else {
-        return;
-    }
-    if (!kit::turnPage(*page, direction, lo, hi)) return;
-    kit::pulse(button, (scaleX + scaleY) / 2);
-    if (panel) kit::slideBy(panel, {-kPageStep * float(direction), 0});
+    // The arrows page the tool shelf, or the colour panel while it is open.
+    constexpr kit::PageRule kTools{1, 13}, kColours{0, 5};
+    const ve::Vec2 by{-kPageStep, 0};
+    if (pagingMode == 0) kit::pressPage(toolPage, direction, kTools, button, (scaleX + scaleY) / 2, {toolShelf}, by);
+    else if (pagingMode == 100)
+        kit::pressPage(colourPage, direction, kColours, button, (scaleX + scaleY) / 2, {colourPanel}, by);
 }
 
 void new_hair_sallon::next_btn_method() { turnPanel(+1, nextPageItem); }
@@ -197,7 +186,6 @@ void new_hair_sallon::singlechoticomb_method() { selectTool(salon::kSingleBraidB
 
 // ---- close button -------------------------------------------------------------------------------
 
-bool new_hair_sallon::closeTouched(ve::Vec2 p) const { return kit::hit(closeButton, p); }
 
 void new_hair_sallon::closeBegan(ve::Vec2) { closeWashing(); }
 
@@ -239,12 +227,7 @@ void new_hair_sallon::closeWashing() {
 void new_hair_sallon::onTouchesBegan(const ve::TouchSet& touches) {
     picking_.touchBegan();
     touchPoint = locationOf(touches);
-    for (const BeganStep& step : kBegan) {
-        const bool takes = step.flag ? this->*step.flag != 0 : (this->*step.touched)(touchPoint);
-        if (!takes) continue;
-        (this->*step.run)(touchPoint);
-        return;
-    }
+    kit::dispatchTools(*this, kBeganOrder, ve::TouchPhase::Began, touchPoint);
 }
 
 void new_hair_sallon::onTouchesMoved(const ve::TouchSet& touches) {

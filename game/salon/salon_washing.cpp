@@ -25,7 +25,6 @@ constexpr float kPourTilt = 75, kPourTiltTime = 0.1f, kPourFrameTime = 0.1f;
 
 // ---- shampoo bottle -----------------------------------------------------------------------------
 
-bool new_hair_sallon::bottleTouched(ve::Vec2 p) const { return kit::hit(shampooBottle, p); }
 
 void new_hair_sallon::bottleBegan(ve::Vec2) {
     hideShortTips();
@@ -69,7 +68,6 @@ void new_hair_sallon::stop_anim() {
 
 // ---- brush --------------------------------------------------------------------------------------
 
-bool new_hair_sallon::brushTouched(ve::Vec2 p) const { return kit::hit(brushSprite, p); }
 
 void new_hair_sallon::brushBegan(ve::Vec2) {
     hideShortTips();
@@ -103,7 +101,6 @@ void new_hair_sallon::brushEnded(ve::Vec2) {
 
 // ---- shower -------------------------------------------------------------------------------------
 
-bool new_hair_sallon::showerTouched(ve::Vec2 p) const { return kit::hit(showerSprite, p); }
 
 void new_hair_sallon::showerBegan(ve::Vec2) {
     hideShortTips();
@@ -147,7 +144,6 @@ void new_hair_sallon::showerEnded(ve::Vec2) {
 
 // ---- towel --------------------------------------------------------------------------------------
 
-bool new_hair_sallon::towelTouched(ve::Vec2 p) const { return kit::hit(towelSprite, p); }
 
 void new_hair_sallon::towelBegan(ve::Vec2) {
     hideShortTips();

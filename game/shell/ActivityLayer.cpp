@@ -2,6 +2,7 @@
 
 #include "engine/director.h"
 #include "game/shell/globals.h"
+#include "game/shell/host.h"
 #include "game/shell/sound.h"
 
 namespace {
@@ -19,8 +20,8 @@ const OpenSpot kOpen[] = {
 };
 }  // namespace
 
-ActivityLayer::ActivityLayer(const char* className, const SettingsMenuConfig& config)
-    : GameLayer(className), config_(config) {
+ActivityLayer::ActivityLayer(const char* className, const SettingsMenuConfig& config, StartLook look)
+    : GameLayer(className), config_(config), startLook_(look) {
     field("menuState", menuState);
     field("settingsItem", settingsItem);
     field("settingsMenu", settingsMenu);
@@ -65,6 +66,17 @@ void ActivityLayer::buildSettingsMenu() {
     addChild(addButton(settingsItem, settingsMenu, "menu_default.png", &ActivityLayer::setting), 100);
 }
 
+bool ActivityLayer::init() {
+    if (!GameLayer::init()) return false;
+    menuState = 1;
+    mainScreenFalse();
+    if (startLook_ == StartLook::Fresh) resetLook();
+    readWinSize();
+    setTouchInput(true);
+    setBackKeyInput(true);
+    return true;
+}
+
 void ActivityLayer::setting(ve::Ref*) {
     homeMenu->stopAllActions();
     moreMenu->stopAllActions();
@@ -74,6 +86,8 @@ void ActivityLayer::setting(ve::Ref*) {
             for (ve::Menu* m : {homeMenu, moreMenu, soundMenu, makeoverviewMenu, dressupviewMenu}) m->stopAllActions();
         }
         menuState = 2;
+        // A close moments ago left its hide pending; the menu now open must stay visible.
+        unschedule(&ActivityLayer::menubuttonHide);
         for (const auto& o : kOpen) (this->*o.menu)->setVisible(true);
         for (const auto& o : kOpen) (this->*o.menu)->runAction(ve::MoveTo::create(0.1f, at(o.open.x, o.open.y)));
     } else {

@@ -24,6 +24,10 @@ struct SettingsMenuConfig {
     bool extraStopOnOpen = false;
 };
 
+// Whether a scene starts from a fresh look (the bath, the salon and the facial) or wears the one
+// the shared state holds (the makeup table and the dress-up).
+enum class StartLook { Keep, Fresh };
+
 class ActivityLayer : public GameLayer {
 public:
     int menuState = 1;  // 1 closed, 2 open
@@ -49,7 +53,11 @@ public:
     static constexpr ve::Vec2 kClosed{69, 829};
 
 protected:
-    ActivityLayer(const char* className, const SettingsMenuConfig& config);
+    ActivityLayer(const char* className, const SettingsMenuConfig& config, StartLook look = StartLook::Keep);
+    // The start every activity shares, before the scene builds itself: the settings menu closed,
+    // the host told the main screen is gone, the look cleared where the scene starts fresh, the
+    // window size read, and touches and the back key on.
+    bool init() override;
     // Builds the seven menus closed (six hidden at the settings button), z 100, the six buttons
     // first and the settings menu last.
     void buildSettingsMenu();
@@ -58,4 +66,5 @@ private:
     void go(const SettingsButton& b);
     ve::Menu* addButton(ve::ImageItem*& item, ve::Menu*& menu, const char* picture, void (ActivityLayer::*action)(ve::Ref*));
     SettingsMenuConfig config_;
+    StartLook startLook_;
 };

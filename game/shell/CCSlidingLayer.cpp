@@ -115,12 +115,18 @@ void CCSlidingLayer::registerForTouches() {
     registered_ = true;
 }
 
+// Only the window decides; where the strip itself is drawn plays no part.
+bool CCSlidingLayer::claimsAt(ve::Vec2 scenePoint) const { return viewRect.containsPoint(scenePoint); }
+
+void CCSlidingLayer::touchAreas(std::vector<ve::TouchArea>& out) const {
+    out.push_back({this, ve::Affine::identity(), viewRect});
+}
+
 bool CCSlidingLayer::onTouchBegan(ve::Touch* touch) {
     ve::Vec2 loc = touch->getLocation();
     startPoint = loc;
     startX = truncated(loc.x);
-    // Only the window decides; where the strip itself is drawn plays no part.
-    if (!viewRect.containsPoint(loc)) return false;
+    if (!claimsAt(loc)) return false;
     previousPoint = loc;
     return true;
 }

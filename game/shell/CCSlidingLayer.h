@@ -37,6 +37,8 @@ public:
     void onEntered() override;
     void onExit() override;
     bool onTouchBegan(ve::Touch* touch) override;
+    void touchAreas(std::vector<ve::TouchArea>& out) const override;
+    bool claimsAt(ve::Vec2 scenePoint) const;
     void onTouchMoved(ve::Touch* touch) override;
     void onTouchEnded(ve::Touch* touch) override;
     void registerForTouches() override;

@@ -1,6 +1,7 @@
 #include "game/shell/GameLayer.h"
 
 #include "engine/director.h"
+#include "game/shell/globals.h"
 
 GameLayer::GameLayer() : GameLayer("") {}
 
@@ -26,4 +27,9 @@ ve::Sprite* GameLayer::addSprite(const char* file, float x, float y, int z) {
 
 ve::Vec2 GameLayer::locationOf(const ve::TouchSet& touches) {
     return touches.empty() ? ve::Vec2() : touches.front()->getLocation();
+}
+
+void GameLayer::onEnter() {
+    temp = 1;
+    ve::Layer::onEnter();
 }

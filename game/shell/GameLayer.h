@@ -44,6 +44,11 @@ public:
     ve::Sprite* addSprite(const char* file, float x, float y, int z);
     // The location of one touch of the set in scene coordinates (the scenes act on one touch).
     static ve::Vec2 locationOf(const ve::TouchSet& touches);
+
+    // Entering a scene starts the drag guard afresh: a drag left unfinished on the makeup table's
+    // strips must not lock the guarded buttons of the next scene.
+    void onEnter() override;
+
 protected:
     GameLayer();
     explicit GameLayer(const char* className);

@@ -6,6 +6,7 @@
 
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/texture.h"
 #include "engine/log.h"
 #include "engine/notification.h"
 #include "game/shell/GameApp.h"
@@ -109,12 +110,13 @@ void resume() {
 bool setSetting(const std::string& name, const std::string& value) { return setGameSetting(name, value); }
 void setGraphicsReloader(void (*reload)()) { g_reload = reload; }
 
-void shutdownForTests() {
+void shutdown() {
     app().reset();
     g_applications = 0;
     ve::Director::instance().reset();
     ve::DrawingSurface::instance().setAttached(false);
     ve::DrawingSurface::instance().setFrameSize(768, 1024);
+    ve::TextureCache::instance().removeAll();
     resetGlobalsToProcessStart();
 }
 

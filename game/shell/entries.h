@@ -50,8 +50,10 @@ bool setSetting(const std::string& name, const std::string& value);
 // Called by surfaceReady's later calls: rebuild every GPU object. Installed by the renderer.
 void setGraphicsReloader(void (*reload)());
 
-// Drops the application object and returns the engine and the globals to process start
-// (tests and the runner between runs).
-void shutdownForTests();
+// Takes the game down: drops the application object and its scene, the pictures, and returns the
+// engine and the globals to process start. Every host calls it before it lets go of its renderer
+// and window (the pictures are released while the GL context still exists); tests call it
+// between runs.
+void shutdown();
 
 }  // namespace velvet

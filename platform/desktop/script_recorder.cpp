@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace ve::desktop {
 namespace {
@@ -16,9 +15,9 @@ std::string number(float v) {
 
 std::unique_ptr<ScriptRecorder> ScriptRecorder::open(const std::string& path, std::string* why) {
     std::unique_ptr<ScriptRecorder> r(new ScriptRecorder());
-    r->out_.open(path, std::ios::out | std::ios::trunc);
-    if (!r->out_) {
-        if (why) *why = "cannot write " + path + ": " + std::strerror(errno);
+    std::string err;
+    if (!r->out_.open(path, err)) {
+        if (why) *why = err;
         return nullptr;
     }
     r->path_ = path;
@@ -32,9 +31,9 @@ std::string ScriptRecorder::touchLine(const char* phase, Vec2 d) {
 }
 
 void ScriptRecorder::write(const std::string& line) {
-    if (finished_) return;
-    // Flushed line by line: a session that ends in a crash still leaves a script up to it.
-    out_ << line << '\n' << std::flush;
+    if (finished_ || failed()) return;
+    // Line by line to the system: a session that ends in a crash still leaves a script up to it.
+    if (!out_.write(line + "\n") || !out_.flush()) error_ = out_.error();
 }
 
 void ScriptRecorder::flushIdle() {
@@ -42,7 +41,7 @@ void ScriptRecorder::flushIdle() {
     idle_ = 0;
 }
 
-void ScriptRecorder::comment(const std::string& text) { write("# " + text); }
+void ScriptRecorder::comment(const std::string& text) { write("# " + escapedText(text)); }
 
 void ScriptRecorder::stepLine(const std::string& line) {
     flushIdle();
@@ -61,11 +60,14 @@ void ScriptRecorder::frameDone() {
     else ++idle_;
 }
 
-void ScriptRecorder::finish() {
-    if (finished_) return;
+bool ScriptRecorder::finish() {
+    if (finished_) return !failed();
     flushIdle();
     finished_ = true;
-    out_.close();
+    std::string why;
+    if (failed()) out_.discard();
+    else if (!out_.commit(why)) error_ = why;
+    return !failed();
 }
 
 }  // namespace ve::desktop

@@ -3,19 +3,57 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/texture.h"
 #include "platform/desktop/diag.h"
 #include "platform/desktop/standin_tune.h"
 
 namespace ve::desktop {
 
+namespace fs = std::filesystem;
+
 int SdlMixerAudioBackend::mixerVolume(float v01) {
     float v = AudioEngine::clampVolume(v01);
     return int(v * MIX_MAX_VOLUME + 0.5f);
 }
 
+AudioPlaces AudioPlaces::ofThisMachine() {
+    AudioPlaces p;
+    if (const char* v = std::getenv("PULSE_SERVER")) p.pulseServer = v;
+    if (const char* v = std::getenv("XDG_RUNTIME_DIR")) p.runtimeDir = v;
+    return p;
+}
+
+std::optional<std::string> chooseAudioDriver(const AudioPlaces& places) {
+    std::error_code ec;
+    if (!places.pulseServer.empty()) return "";
+    if (!places.runtimeDir.empty()) {
+        const fs::path run(places.runtimeDir);
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (fs::exists(run / socket, ec)) return "";
+    }
+    // A playback device of a sound card: pcmC<card>D<device>p.
+    for (const auto& e : fs::directory_iterator(places.soundDevices, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return "alsa";
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open(std::vector<std::string> dirs, std::string* why) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const char* named = std::getenv("SDL_AUDIODRIVER");
+    std::optional<std::string> driver = "";
+    if (!named || !*named) driver = chooseAudioDriver(AudioPlaces::ofThisMachine());
+    if (!driver) {
+        if (why) *why = "no sound server and no sound card";
+        return nullptr;
+    }
+    if (!driver->empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver->c_str());
+    const int rc = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (!driver->empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (rc != 0) {
         if (why) *why = std::string("no audio subsystem: ") + SDL_GetError();
         return nullptr;
     }
@@ -54,7 +92,6 @@ void SdlMixerAudioBackend::freeMusic() {
         Mix_FreeMusic(music_);
         music_ = nullptr;
     }
-    tuneWav_.clear();
     standIn_ = false;
 }
 
@@ -68,11 +105,10 @@ void SdlMixerAudioBackend::playMusic(const std::string& file, bool loop) {
         note("music \"%s\" not found, playing the stand-in tune", file.c_str());
     }
     if (!music_) {
-        tuneWav_ = wavFile(standInTune());
-        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(tuneWav_.data(), int(tuneWav_.size())), 1);
+        const std::vector<uint8_t>& wav = standInWav();
+        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
         if (!music_) {
             note("the stand-in tune cannot be played either (%s)", Mix_GetError());
-            tuneWav_.clear();
             return;
         }
         standIn_ = true;

@@ -5,6 +5,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,23 @@ private:
 
     std::vector<std::string> dirs_;
     _Mix_Music* music_ = nullptr;
-    std::vector<uint8_t> tuneWav_;  // the stand-in's bytes, read by the mixer while it plays
     bool standIn_ = false;
     int effectsVolume_ = 0;
     std::map<std::string, Mix_Chunk*> chunks_;  // null: missing, asked for once
 };
+
+// Where the desktop looks for something to play sound through.
+struct AudioPlaces {
+    std::string pulseServer;            // PULSE_SERVER
+    std::string runtimeDir;             // XDG_RUNTIME_DIR: a sound server's socket lives here
+    std::string soundDevices = "/dev/snd";
+    static AudioPlaces ofThisMachine();
+};
+// The SDL audio driver to open when the user has named none (SDL_AUDIODRIVER): "" for SDL's own
+// order where a sound server (PulseAudio, PipeWire) listens, "alsa" where there is only a sound
+// card, nothing where there is neither. SDL would otherwise try every driver it knows in turn,
+// and some (a sound server it starts itself, JACK) take seconds to give up.
+std::optional<std::string> chooseAudioDriver(const AudioPlaces& places);
 
 // The backend the desktop game should use: SDL2_mixer, or the null backend when no audio device
 // can be opened (CI, Xvfb), with one line naming the reason.

@@ -88,4 +88,9 @@ std::vector<uint8_t> wavFile(const Tune& t) {
     return f;
 }
 
+const std::vector<uint8_t>& standInWav() {
+    static const std::vector<uint8_t> wav = wavFile(standInTune());
+    return wav;
+}
+
 }  // namespace ve::desktop

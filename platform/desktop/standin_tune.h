@@ -19,4 +19,8 @@ Tune standInTune(int sampleRate = 22050);
 // A complete RIFF/WAVE file (PCM, 16-bit, mono) holding the tune, for any loader that reads WAV.
 std::vector<uint8_t> wavFile(const Tune& t);
 
+// The stand-in as a WAV file at the default rate, made the first time it is asked for and kept
+// for the rest of the process (a player that falls back to it again pays nothing).
+const std::vector<uint8_t>& standInWav();
+
 }  // namespace ve::desktop

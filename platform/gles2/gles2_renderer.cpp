@@ -487,6 +487,8 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     if (m.after) m.after();
 }
 
+void GLES2Renderer::finishFrame() { glFinish(); }
+
 void GLES2Renderer::reloadAll() {
     Impl& m = *impl_;
     // Every name belongs to the lost context: forget them, never delete them in the new one.

@@ -43,6 +43,7 @@ public:
     // The context was re-created: every old GL name is invalid. Forgets them without deleting,
     // recompiles the shader and re-uploads textures and re-renders render textures lazily.
     void reloadAll() override;
+    void finishFrame() override;
 
     // Runs after every drawn frame, while its pixels are still on the surface (screenshots).
     void setAfterFrame(std::function<void()> fn);

@@ -15,6 +15,7 @@
 #include "engine/files.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/output_file.h"
 #include "engine/texture.h"
 
 // The stb implementations stay private to this file, so another part of the program that
@@ -1200,6 +1201,19 @@ Image rasterizeText(const std::string& text, const std::string& fontName, float 
     return img;
 }
 
+bool encodeJpeg(const Image& img, int quality, std::vector<unsigned char>& out, std::string* error) {
+    if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
+        if (error) *error = "empty or malformed image";
+        return false;
+    }
+    out.clear();
+    if (!stbi_write_jpg_to_func(writeToVector, &out, img.width, img.height, 4, img.rgba.data(), quality)) {
+        if (error) *error = "JPEG encoding failed";
+        return false;
+    }
+    return true;
+}
+
 bool writePng(const std::string& path, const Image& img, std::string* error) {
     if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
         if (error) *error = "empty or malformed image";
@@ -1216,17 +1230,12 @@ bool writePng(const std::string& path, const Image& img, std::string* error) {
         if (error) *error = "PNG encoding failed";
         return false;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()))) {
-        if (error) *error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    out.close();
-    if (!out) {
-        if (error) *error = "cannot write \"" + path + "\"";
-        return false;
-    }
-    return true;
+    // Written aside and renamed: a picture cut short by a full disk never takes the name.
+    std::string why;
+    if (ve::writeWholeFile(path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), why))
+        return true;
+    if (error) *error = why;
+    return false;
 }
 
 bool exportStandIns(const std::string& dir, std::string* error, int* count) {

@@ -55,6 +55,9 @@ Size measureText(const std::string& text, const std::string& fontName, float siz
 // White text on transparent, premultiplied, w x h.
 Image rasterizeText(const std::string& text, const std::string& fontName, float size, int w, int h);
 
+// An opaque picture as JPEG (quality 1..100) in memory: screenshots embedded in pages stay small.
+bool encodeJpeg(const Image& img, int quality, std::vector<unsigned char>& out, std::string* error = nullptr);
+
 // Writes premultiplied RGBA as a straight-alpha PNG. Creates no folders.
 bool writePng(const std::string& path, const Image& img, std::string* error = nullptr);
 

@@ -12,13 +12,23 @@ namespace {
 struct Sink {
     std::vector<char>* body;
     size_t limit;
+    size_t headerLimit;
+    size_t headerBytes = 0;     // every header and trailer line so far, interim answers included
     bool tooLarge = false;
+    bool headersTooLarge = false;
     bool headersEnded = false;  // the blank line after the last header of the final answer
 };
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t n = size * count;
+    // Header and trailer lines never reach the body bound, and libcurl keeps them: without a
+    // bound of their own an endpoint could send them for as long as the time limit allows.
+    sink->headerBytes += n;
+    if (sink->headerBytes > sink->headerLimit) {
+        sink->headersTooLarge = true;
+        return 0;  // makes libcurl stop the transfer with a write error
+    }
     std::string_view line(data, n);
     if (line.rfind("HTTP/", 0) == 0) sink->headersEnded = false;  // a new answer (after a 1xx)
     else if (line == "\r\n" || line == "\n") sink->headersEnded = true;
@@ -95,7 +105,7 @@ TransportResult CurlTransport::perform(const std::string& url, HttpRequest::Type
         return r;
     }
     char errorText[CURL_ERROR_SIZE] = {};
-    Sink sink{&r.body, limits.maxBodyBytes};
+    Sink sink{&r.body, limits.maxBodyBytes, limits.maxHeaderBytes};
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for timeouts
@@ -131,6 +141,8 @@ TransportResult CurlTransport::perform(const std::string& url, HttpRequest::Type
     r.body.clear();
     if (wasCancelled)
         r.error = "cancelled";
+    else if (sink.headersTooLarge)
+        r.error = "response headers too large";
     else if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
         r.error = "response body too large";
     else if (rc == CURLE_OK)

@@ -1,8 +1,8 @@
 // The HTTP client's transport over libcurl. Only http and https are spoken (also after a
-// redirect, which is not followed anyway); the connect and total time limits and the body-size
-// bound come from the client's ve::HttpLimits. Safe to use from several worker threads at once;
+// redirect, which is not followed anyway); the connect and total time limits, the body-size
+// bound and the bound on header and trailer lines come from the client's ve::HttpLimits. Safe to use from several worker threads at once;
 // a cancelled transfer stops within 50 ms. An answer cut off inside its headers, short of its
-// length, or over the body bound is a failure with no status code.
+// length, or over either bound is a failure with no status code.
 #pragma once
 #include <memory>
 

@@ -3,6 +3,7 @@
 // recordings rely on (every printed line must read back as the same command).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,7 +133,7 @@ TEST(Script, CommentsAndBlankLinesAreSkippedAndTrailingCommentsDropped) {
 // readable file stop it with exit 1 and a message, before anything is played or written.
 struct RunResult { int exit; std::string err; };
 RunResult runPlay(const std::string& args) {
-    std::string errFile = ::testing::TempDir() + "/velvet_play_stderr.txt";
+    std::string errFile = ::testing::TempDir() + "/velvet_play_stderr_" + std::to_string(::getpid()) + ".txt";
     std::string cmd = std::string("'") + VELVET_PLAY_BIN + "' " + args + " 2>'" + errFile + "' >/dev/null </dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream f(errFile);
@@ -142,7 +143,7 @@ RunResult runPlay(const std::string& args) {
 
 TEST(CommandLine, UnusableScriptsAndOutputsStopTheRunBeforeItStarts) {
     namespace fs = std::filesystem;
-    fs::path dir = fs::path(::testing::TempDir()) / "velvet_play_cli";
+    fs::path dir = fs::path(::testing::TempDir()) / ("velvet_play_cli_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "a_folder");
     std::ofstream(dir / "ok.play") << "frames 2\n";
@@ -166,6 +167,154 @@ TEST(CommandLine, UnusableScriptsAndOutputsStopTheRunBeforeItStarts) {
     RunResult fine = runPlay("--dump '" + d + "/final.json' " + ok);
     EXPECT_EQ(fine.exit, 0) << fine.err;
     EXPECT_TRUE(fs::exists(dir / "final.json"));
+}
+
+// Runs `cmd` in sh. Standard error comes back through a pipe, so a file-size limit set in the
+// command (ulimit -f) holds for the runner's own files only; standard output is /dev/null, or a
+// pipe whose reader is already gone.
+enum class StdoutTo { Null, BrokenPipe };
+RunResult runShell(const std::string& cmd, StdoutTo out = StdoutTo::Null) {
+    int err[2];
+    if (::pipe(err) != 0) return {-1, "no pipe"};
+    int outFd = -1;
+    if (out == StdoutTo::BrokenPipe) {
+        int p[2];
+        if (::pipe(p) != 0) return {-1, "no pipe"};
+        ::close(p[0]);
+        outFd = p[1];
+    } else {
+        outFd = ::open("/dev/null", O_WRONLY);
+    }
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open("/dev/null", O_RDONLY);
+        ::dup2(in, 0);
+        ::dup2(outFd, 1);
+        ::dup2(err[1], 2);
+        ::close(err[0]);
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(err[1]);
+    ::close(outFd);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(err[0], buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(buf, size_t(n));
+    }
+    ::close(err[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text};
+}
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> partialFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::recursive_directory_iterator(dir, ec))
+        if (e.path().filename().string().find(".partial-") != std::string::npos) out.push_back(e.path().string());
+    return out;
+}
+
+// Every way an output can fail to land ends the run with exit 1 and a message naming it, and
+// never leaves a cut file under the output's name: a file that was there keeps what it held.
+TEST(CommandLine, OutputsThatCannotBeWrittenWholeFailTheRunAndNameTheOutput) {
+    namespace fs = std::filesystem;
+    // Of this process: other checkouts may run the same tests at the same time.
+    fs::path dir = fs::path(::testing::TempDir()) / ("velvet_play_outputs_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string d = dir.string(), play = std::string("'") + VELVET_PLAY_BIN + "'";
+    std::ofstream(dir / "ok.play") << "frames 2\n";
+    std::ofstream(dir / "dump_line.play") << "frames 1\ndump\n";
+    std::ofstream(dir / "dump_file.play") << "frames 1\ndump sub/d.json\n";
+    std::ofstream(dir / "shot.play") << "frames 1\nshot s.png\n";
+    std::ofstream(dir / "a_file") << "not a folder";
+    // 2 blocks of 512 bytes: far less than a dump, a record of 300 events or a screenshot.
+    const std::string small = "ulimit -f 2; exec ";
+    struct Case {
+        std::string cmd;
+        StdoutTo out;
+        std::string message;
+        std::string keeps;  // a file that held "old" before the run and must still hold it
+        bool needsShots = false;
+    };
+    const Case cases[] = {
+        {play + " --dump - " + d + "/ok.play >/dev/full", StdoutTo::Null, "standard output: No space left", ""},
+        {play + " " + d + "/dump_line.play >/dev/full", StdoutTo::Null, "dump_line.play:2: cannot write the dump to standard output", ""},
+        {play + " --dump - " + d + "/ok.play", StdoutTo::BrokenPipe, "standard output: Broken pipe", ""},
+        {play + " --dump - " + d + "/ok.play >&-", StdoutTo::Null, "standard output: it is closed", ""},
+        {play + " " + d + "/dump_line.play >&-", StdoutTo::Null, "standard output: it is closed", ""},
+        {play + " --monkey 1 --events 20 --record /dev/full", StdoutTo::Null, "cannot write /dev/full: No space left", ""},
+        {small + play + " --dump " + d + "/final.json " + d + "/ok.play", StdoutTo::Null, "final.json: File too large", d + "/final.json"},
+        {small + play + " --monkey 1 --events 300 --record " + d + "/m.play", StdoutTo::Null, "m.play: File too large", d + "/m.play"},
+        {small + play + " --shots " + d + " " + d + "/dump_file.play", StdoutTo::Null, "sub/d.json: File too large", d + "/sub/d.json"},
+        {small + play + " --shots " + d + " " + d + "/shot.play", StdoutTo::Null, "s.png: File too large", d + "/s.png", true},
+        {play + " --shots " + d + "/a_file " + d + "/dump_file.play", StdoutTo::Null, "is not a folder", ""},
+    };
+    for (const Case& c : cases) {
+        if (!c.keeps.empty()) {
+            fs::create_directories(fs::path(c.keeps).parent_path());
+            std::ofstream(c.keeps) << "old";
+        }
+        RunResult r = runShell(c.cmd, c.out);
+        if (c.needsShots && r.err.find("screenshots are off") != std::string::npos) continue;  // no EGL here
+        EXPECT_EQ(r.exit, 1) << c.cmd << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.cmd << "\n" << r.err;
+        if (!c.keeps.empty()) {
+            EXPECT_EQ(readText(c.keeps), "old") << c.cmd;
+        }
+        EXPECT_EQ(partialFiles(dir), std::vector<std::string>{}) << c.cmd;
+    }
+    // The same outputs where they fit: written whole, under their names, nothing left aside.
+    RunResult fine = runShell(play + " --dump " + d + "/final.json --shots " + d + " " + d + "/dump_file.play");
+    EXPECT_EQ(fine.exit, 0) << fine.err;
+    EXPECT_EQ(readText(dir / "final.json").rfind("{\n  \"scene\": ", 0), 0u);
+    EXPECT_EQ(readText(dir / "sub" / "d.json").rfind("{\n  \"scene\": ", 0), 0u);
+    RunResult monkey = runShell(play + " --monkey 1 --events 30 --record " + d + "/m.play");
+    EXPECT_EQ(monkey.exit, 0) << monkey.err;
+    EXPECT_EQ(readText(dir / "m.play").rfind("# velvet-play --monkey 1 --events 30", 0), 0u);
+    EXPECT_EQ(partialFiles(dir), std::vector<std::string>{});
+    fs::remove_all(dir);
+}
+
+// What a script holds comes from outside: an error shows it escaped and whole, so a NUL cannot
+// cut the message and an escape sequence cannot reach the terminal.
+TEST(CommandLine, ScriptErrorsShowTheirTextEscapedAndWhole) {
+    namespace fs = std::filesystem;
+    // Of this process: other checkouts may run the same tests at the same time.
+    fs::path dir = fs::path(::testing::TempDir()) / ("velvet_play_escapes_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case { std::string line, shown; };
+    const Case cases[] = {
+        {"\x1b[31mred 1 2", "unknown command \"\\x1b[31mred\""},
+        {std::string("tap 1 2 ab\0cd", 13), "unexpected \"ab\\x00cd\" after tap"},
+        {"scene Bath\x07View", "unknown scene \"Bath\\x07View\""},
+        {"tap @a\x9b" "b", "bad field name \"@a\\x9bb\""},  // a lone byte that 8-bit terminals read as CSI
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        fs::path script = dir / ("bad" + std::to_string(i) + ".play");
+        std::ofstream(script, std::ios::binary) << "frames 1\n" << c.line << "\n";
+        RunResult r = runShell(std::string("'") + VELVET_PLAY_BIN + "' '" + script.string() + "'");
+        EXPECT_EQ(r.exit, 2) << c.shown << "\n" << r.err;
+        EXPECT_NE(r.err.find(":2: " + c.shown), std::string::npos) << r.err;
+        for (char ch : r.err) {
+            const auto u = static_cast<unsigned char>(ch);
+            EXPECT_TRUE(ch == '\n' || (u >= 0x20 && u < 0x7f)) << "a raw byte " << int(u) << " in: " << r.err;
+        }
+    }
+    fs::remove_all(dir);
 }
 
 TEST(ContactSheet, ShowsEveryPictureWithItsNameAndSizeAndLinksThatFindTheFiles) {

@@ -3,12 +3,10 @@
 import argparse
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools", "art"))
@@ -21,46 +19,11 @@ MANIFESTS = os.path.join(ROOT, "assets", "standins")
 FINISHED = ["screens", "shell", "bath", "dressup", "makeup", "facial", "salon"]
 ARGS = None
 FLAT = '<svg xmlns="http://www.w3.org/2000/svg" width="${w}" height="${h}" viewBox="${vb}"><rect width="4" height="4"/></svg>'
+# The showers' spray particles, drawn faint: the spray blends them additively, by the hundred.
+SPRAY_PARTICLES = {"waterdrop11_ipad.png", "Hairwash_waterdrop.png"}
 
 
-def read_png(path):
-    """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced PNG."""
-    with open(path, "rb") as f:
-        data = f.read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, w = 8, b"", 0
-    while pos < len(data):
-        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b"IHDR":
-            w, h, depth, colour, _c, _f, interlace = struct.unpack(">IIBBBBB", body)
-            assert (depth, colour, interlace) == (8, 6, 0), "%s: not 8-bit RGBA" % path
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = w * 4
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        ft = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - 4] if i >= 4 else 0
-            b = prev[i]
-            c = prev[i - 4] if i >= 4 else 0
-            if ft == 1:
-                line[i] = (line[i] + a) & 255
-            elif ft == 2:
-                line[i] = (line[i] + b) & 255
-            elif ft == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif ft == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(line)
-        prev = line
-    return w, h, rows
+read_png = render.read_png
 
 
 class Placed:
@@ -130,6 +93,14 @@ class DrawnPictures(unittest.TestCase):
                 if vb and not vb.startswith("0 0 "):
                     continue
                 W, H, rows = read_png(os.path.join(ARGS.art_out, name))
+                if name in SPRAY_PARTICLES:
+                    # The showers add a hundred of these onto one spot: faint on purpose, but
+                    # not empty, and faint enough that their sum leaves the face its colour.
+                    alphas = [row[x * 4 + 3] for row in rows for x in range(W)]
+                    if max(alphas) < 16 or sum(alphas) / float(len(alphas)) > 0.03 * 255:
+                        specks.append("%s is not a faint spray particle (peak %d, mean %.1f)"
+                                      % (name, max(alphas), sum(alphas) / float(len(alphas))))
+                    continue
                 xs, ys = [], []
                 for y in range(0, H, 2):
                     row = rows[y]
@@ -314,6 +285,22 @@ class Generator(unittest.TestCase):
         rc = render.main(["--manifests", os.path.join(d, "m"), "--art", d, "--out", out])
         self.assertEqual(rc, 1)
         self.assertFalse(os.path.exists(os.path.join(d, "x.png")))
+
+
+class TintSheet(unittest.TestCase):
+    def test_every_tinted_picture_shows_its_whole_palette_read_from_the_game(self):
+        # The sheet reads the game's C++ tables; a table it misreads would quietly show fewer
+        # colours than a player can pick.
+        import tint_sheet
+        rows, missing = tint_sheet.rows_of(ARGS.art_out)
+        self.assertEqual(missing, [])
+        counts = {name: len(colours) for name, colours, _what in rows}
+        expected = {"makeup_eyebrow_ipad.png": 1 + 30, "lips_ipad.png": 30, "eyeline_ipad.png": 1 + 30,
+                    "whitemakeupglow.png": 29, "makeup_eyeshad_2.png": 29, "dressupblush.png": 30,
+                    "eyebrow_ipad.png": 1, "hairstyle3_ipad.png": 23}
+        self.assertEqual({k: counts.get(k) for k in expected}, expected)
+        first = dict((name, colours) for name, colours, _what in rows)["lips_ipad.png"][:2]
+        self.assertEqual(first, [("0", (255, 160, 160)), ("1", (176, 23, 31))])
 
 
 def main():

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -172,4 +175,40 @@ TEST(DesktopAudio, NoDeviceMeansTheNullBackendAndOneLine) {
     // The game goes on as if there were sound.
     b->playMusic("sound 1 (bg_sound) (2).mp3", true);
     b->setMusicVolume(1);
+}
+
+TEST(DesktopAudio, TheDriverIsChosenByWhatTheMachineHasWithoutProbing) {
+    const fs::path root = fs::temp_directory_path() / ("velvet_audio_places_" + std::to_string(getpid()));
+    struct Case {
+        const char* what;
+        const char* pulseServer;
+        std::vector<std::string> runtimeFiles, soundDevices;
+        std::optional<std::string> driver;
+    };
+    const Case cases[] = {
+        {"a PulseAudio server named", "unix:/somewhere/native", {}, {}, ""},
+        {"a PulseAudio socket", "", {"pulse/native"}, {"pcmC0D0p"}, ""},
+        {"a PipeWire socket", "", {"pipewire-0"}, {}, ""},
+        {"only a sound card", "", {"something-else"}, {"controlC0", "pcmC0D0c", "pcmC0D3p"}, "alsa"},
+        {"a card that only records", "", {}, {"controlC0", "pcmC0D0c"}, std::nullopt},
+        {"nothing at all", "", {}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        ve::desktop::AudioPlaces places;
+        places.pulseServer = c.pulseServer;
+        places.runtimeDir = (root / "run").string();
+        places.soundDevices = (root / "snd").string();
+        for (const auto& f : c.runtimeFiles) {
+            fs::create_directories((root / "run" / f).parent_path());
+            std::ofstream(root / "run" / f) << "";
+        }
+        for (const auto& f : c.soundDevices) {
+            fs::create_directories(root / "snd");
+            std::ofstream(root / "snd" / f) << "";
+        }
+        EXPECT_EQ(ve::desktop::chooseAudioDriver(places), c.driver);
+    }
+    fs::remove_all(root);
 }

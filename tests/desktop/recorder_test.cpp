@@ -1,5 +1,7 @@
 // The session script: event lines in design units, idle frames as `frames N`, lines the runner
 // follows with a frame standing for that frame.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,7 +20,7 @@ std::string readFile(const std::string& p) {
     return s.str();
 }
 std::string tempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string("velvet_desktop_") + name)).string();
+    return (std::filesystem::temp_directory_path() / ("velvet_desktop_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 }  // namespace
 
@@ -77,3 +79,36 @@ TEST(ScriptRecorder, NothingAfterFinishAndAClearErrorForAnUnwritablePath) {
     EXPECT_FALSE(ScriptRecorder::open("/nonexistent-folder/x.play", &why));
     EXPECT_NE(why.find("/nonexistent-folder/x.play"), std::string::npos) << why;
 }
+
+TEST(ScriptRecorder, ACommentStaysOneLineAndTheScriptTakesItsNameOnlyWhenFinished) {
+    namespace fs = std::filesystem;
+    std::string path = tempPath("named.play");
+    fs::remove(path);
+    std::string why;
+    auto r = ScriptRecorder::open(path, &why);
+    ASSERT_TRUE(r) << why;
+    r->comment("replay with: velvet-play a\nb.play\r\x1b[2J");
+    r->stepLine("back");
+    r->frameDone();
+    EXPECT_FALSE(fs::exists(path)) << "a script that is not finished does not look like one";
+    const std::string partial = r->partialPath();
+    EXPECT_EQ(readFile(partial), "# replay with: velvet-play a\\nb.play\\r\\x1b[2J\nback\n");
+    EXPECT_TRUE(r->finish()) << r->error();
+    EXPECT_EQ(readFile(path), "# replay with: velvet-play a\\nb.play\\r\\x1b[2J\nback\n");
+    EXPECT_FALSE(fs::exists(partial));
+    fs::remove(path);
+}
+
+TEST(ScriptRecorder, AWriteThatFailsIsReportedByNameAndStopsTheRecording) {
+    std::string why;
+    auto r = ScriptRecorder::open("/dev/full", &why);
+    ASSERT_TRUE(r) << why;
+    EXPECT_FALSE(r->failed());
+    r->comment("session");
+    EXPECT_TRUE(r->failed());
+    EXPECT_EQ(r->error(), "cannot write /dev/full: No space left on device");
+    r->stepLine("back");
+    EXPECT_EQ(r->error(), "cannot write /dev/full: No space left on device");  // the first failure is kept
+    EXPECT_FALSE(r->finish());
+}
+

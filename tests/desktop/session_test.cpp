@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ protected:
     void TearDown() override {
         session_.reset();
         recorder_.reset();
-        velvet::shutdownForTests();
+        velvet::shutdown();
         ve::headless::resetEngine();
         setHostBridge(nullptr);
         if (!dir_keep_) fs::remove_all(dir_);
@@ -128,6 +129,36 @@ TEST_F(SessionTest, OnePhasePerFrameAndABurstOfMotionIsOneMove) {
     // The title's back key asks the host for its web view; the scene stays.
     EXPECT_EQ(scene(), "HelloWorld");
     EXPECT_TRUE(ve::LogRecorder::instance().contains("Back Key Click"));
+}
+
+TEST_F(SessionTest, ABurstOfClicksIsNeverMoreThanAFewFramesBehind) {
+    start(768, 1024);
+    frame();
+    // 300 clicks in one go, far more than one phase a frame can take (main would still hold 599
+    // of them after the first frame and play them back for ten seconds).
+    for (int i = 0; i < 300; ++i) click(float(100 + i % 500), 700);
+    ASSERT_EQ(session_->queued(), 600u);
+    frame();
+    EXPECT_LE(session_->queued(), Session::kMaxBacklog);
+    frames(int(Session::kMaxBacklog));
+    EXPECT_EQ(session_->queued(), 0u);
+    // Every phase reached the game, in order, and a quiet hand gets one phase a frame again.
+    recorder_->finish();
+    std::istringstream script(desktoptest::readFile(path("script.play")));
+    std::vector<std::string> phases;
+    for (std::string line; std::getline(script, line);)
+        if (line.rfind("frames", 0) != 0) phases.push_back(line);
+    ASSERT_EQ(phases.size(), 600u);
+    for (int i = 0; i < 300; ++i) {
+        const std::string x = std::to_string(100 + i % 500);
+        EXPECT_EQ(phases[size_t(2 * i)], "down " + x + " 700");
+        EXPECT_EQ(phases[size_t(2 * i + 1)], "up " + x + " 700");
+    }
+    click(300, 300);
+    frame();
+    EXPECT_EQ(session_->queued(), 1u);
+    frame();
+    EXPECT_EQ(session_->queued(), 0u);
 }
 
 TEST_F(SessionTest, BackgroundStopsFramesAndDropsInputUntilForeground) {

@@ -92,9 +92,9 @@ protected:
     std::string err() const { return readFile(path("game.err")); }
 
     // Starts the game and waits for its title and its window.
-    void launch(std::vector<std::string> args) {
+    void launch(std::vector<std::string> args, const std::string& out = "") {
         args.insert(args.begin(), VELVET_PARLOR_EXE);
-        game_ = spawn(args, {display_->env(), leakOptions()}, path("game.out"), path("game.err"));
+        game_ = spawn(args, {display_->env(), leakOptions()}, out.empty() ? path("game.out") : out, path("game.err"));
         ASSERT_TRUE(game_.running());
         ASSERT_TRUE(waitForText(path("game.err"), "velvet-parlor: scene ", 30)) << err();
         window_ = output({"xdotool", "search", "--sync", "--name", "^Velvet Parlor$"}, 20, {display_->env()});
@@ -301,3 +301,53 @@ TEST_F(WindowTest, ASmallScreenGetsAScaledWindowThatCanBeResized) {
     expectCleanExit();
     expectReplayMatches(path("session.play"), path("live.json"));
 }
+
+// A dump that cannot be written ends the game non-zero, naming it. A line break in the record's
+// name stays inside the script's comment, so the recording still replays.
+TEST_F(WindowTest, AnUnwritableDumpEndsTheGameNonZeroAndARecordNameWithALineBreakStillReplays) {
+    openDisplay(1280, 1280);
+    const std::string record = path("two\nlines.play");
+    launch({"--record", record, "--dump", "-"}, "/dev/full");
+    waitScene("HelloWorld");
+    click(532, 308);
+    waitScene("girl1_selection");
+    closeWindow();
+    EXPECT_EQ(waitFor(game_, 30), 1) << err();
+    EXPECT_NE(err().find("cannot write the dump to standard output: No space left on device"), std::string::npos)
+        << err();
+    std::string script = readFile(record);
+    EXPECT_EQ(script.rfind("# velvet-parlor session; replay with: velvet-play ", 0), 0u) << script;
+    EXPECT_NE(script.find("two\\nlines.play\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("down 532 308\n"), std::string::npos) << script;
+    int rc = run({VELVET_PLAY_EXE, record}, 60, "/dev/null", path("replay.err"));
+    EXPECT_EQ(rc, 0) << readFile(path("replay.err"));
+}
+
+// A record that runs into a full disk during the session (here a file-size limit of 512 bytes on
+// the game alone) stops with one line, leaves no cut script, and the game ends non-zero at quit.
+TEST_F(WindowTest, ARecordThatRunsOutOfRoomStopsLeavesNoScriptAndEndsTheGameNonZero) {
+    openDisplay(1280, 1280);
+    const std::string record = path("s.play");
+    // The limit holds in the subshell only; its output and exit code reach game.err through cat.
+    const std::string cmd = std::string("( (ulimit -f 1; exec \"$0\" --record \"$1\"); echo \"exit code $?\" ) 2>&1 | cat");
+    game_ = spawn({"sh", "-c", cmd, VELVET_PARLOR_EXE, record}, {display_->env(), leakOptions()}, path("game.err"),
+                  path("game.err"));
+    ASSERT_TRUE(waitForText(path("game.err"), "velvet-parlor: scene ", 30)) << err();
+    window_ = output({"xdotool", "search", "--sync", "--name", "^Velvet Parlor$"}, 20, {display_->env()});
+    ASSERT_FALSE(window_.empty()) << err();
+    window_ = window_.substr(0, window_.find('\n'));
+    readGeometry();
+    for (int i = 0; i < 6 && err().find("the recording stopped") == std::string::npos; ++i) {
+        drag(200, 300, 600, 700, 12);
+        settle(0.2);
+    }
+    EXPECT_NE(err().find("cannot write " + record + ": File too large: the recording stopped"), std::string::npos)
+        << err();
+    closeWindow();
+    EXPECT_TRUE(waitForText(path("game.err"), "exit code ", 30)) << err();
+    EXPECT_NE(err().find("exit code 1"), std::string::npos) << err();
+    EXPECT_FALSE(fs::exists(record));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".partial-"), std::string::npos) << e.path();
+}
+

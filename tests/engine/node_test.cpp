@@ -48,6 +48,39 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorScaleAndRotation) {
     }
 }
 
+// Hit tests are closed boxes: a finger exactly on an edge or a corner hits, one unit outside
+// misses. Checked on the box itself and through a menu item, which hit-tests in its own space.
+TEST_F(NodeTest, BoxesContainTheirEdgesAndNothingOneUnitOutside) {
+    const Rect box(100, 200, 50, 40);  // x 100..150, y 200..240
+    struct Case { const char* what; Vec2 p; bool inside; };
+    const Case cases[] = {
+        {"left edge", {100, 220}, true},   {"right edge", {150, 220}, true},
+        {"bottom edge", {125, 200}, true}, {"top edge", {125, 240}, true},
+        {"bottom-left corner", {100, 200}, true}, {"top-right corner", {150, 240}, true},
+        {"centre", {125, 220}, true},
+        {"left of it", {99, 220}, false},  {"right of it", {151, 220}, false},
+        {"below it", {125, 199}, false},   {"above it", {125, 241}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(box.containsPoint(c.p), c.inside) << c.what;
+
+    Menu* menu = Menu::create();
+    menu->setPosition(0, 0);
+    ImageItem* item = ImageItem::create("box100x50.png", "box100x50.png");
+    item->setAnchorPoint({0, 0});
+    item->setPosition(100, 200);
+    menu->addChild(item);
+    const Case itemCases[] = {
+        {"item's right edge", {200, 225}, true}, {"item's top edge", {150, 250}, true},
+        {"item's left edge", {100, 225}, true},  {"item's bottom edge", {150, 200}, true},
+        {"right of the item", {201, 225}, false}, {"above the item", {150, 251}, false},
+    };
+    for (const auto& c : itemCases) {
+        Touch t(0, {c.p.x, 1024 - c.p.y});  // view coordinates: y down
+        ASSERT_EQ(t.getLocation(), c.p) << c.what;
+        EXPECT_EQ(menu->itemForTouch(&t) == item, c.inside) << c.what;
+    }
+}
+
 TEST_F(NodeTest, HiddenNodesKeepTheirBoundingBoxAndWorldConversionsRoundTrip) {
     Node* parent = Node::create();
     parent->setPosition(100, 50);

@@ -1,4 +1,6 @@
 // HTTP client delivery, texture cache sizes and stand-ins, audio clamping, notifications.
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -154,7 +156,7 @@ TEST_F(ServicesTest, ANonBlockingTransportAnswersInALaterFrameWithoutAWorker) {
 }
 
 TEST_F(ServicesTest, PictureSizesComeFromTheFileThenTheManifestThenADefault) {
-    std::string dir = ::testing::TempDir() + "/ve_pics";
+    std::string dir = ::testing::TempDir() + "/ve_pics_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     auto write = [&](const std::string& name, std::vector<unsigned char> bytes) {
         std::ofstream f(dir + "/" + name, std::ios::binary);

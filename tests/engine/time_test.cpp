@@ -39,6 +39,54 @@ TEST_F(TimeTest, MoveToEndsOnItsFrameAndAStartedMoveToStartsWhereTheNodeIs) {
     EXPECT_EQ(s->runningActionCount(), 0u);
 }
 
+// The action pass only steps what was running when it began: a move started by a callback in
+// frame 1 takes its first step in frame 2, as one started between frames does.
+TEST_F(TimeTest, AnActionStartedDuringTheActionPassRunsFromTheNextFrame) {
+    Sprite* caller = Sprite::create("f1.png");
+    Sprite* moved = Sprite::create("f1.png");
+    scene->addChild(caller);
+    scene->addChild(moved);
+    caller->runAction(Call::create([moved] { moved->runAction(MoveTo::create(0.1f, {60, 0})); }));
+    headless::frame();
+    EXPECT_FLOAT_EQ(moved->getPositionX(), 0);
+    EXPECT_EQ(moved->runningActionCount(), 1u);
+    headless::frame();
+    EXPECT_NEAR(moved->getPositionX(), 10, 1e-3);
+}
+
+// Actions do not keep their node alive: a node whose last reference goes while it moves is
+// destroyed at once and takes its actions with it. Only during its own step is it held, so an
+// action may remove its node from the scene.
+struct Watched : Node {
+    explicit Watched(bool* gone) : gone_(gone) {}
+    ~Watched() override { *gone_ = true; }
+    bool* gone_;
+};
+
+TEST_F(TimeTest, ANodeReleasedWhileItMovesGoesAtOnceWithItsActions) {
+    bool gone = false;
+    auto* n = makeAutoreleased<Watched>(&gone);
+    scene->addChild(n);
+    n->runAction(MoveTo::create(1.0f, {60, 0}));
+    headless::frames(2);  // the pool has been drained: the scene holds the only reference
+    const size_t running = Director::instance().actionManager().size();
+    ASSERT_GE(running, 1u);
+    scene->removeChild(n, /*cleanup=*/false);  // its actions are not stopped first
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(Director::instance().actionManager().size(), running - 1);
+    headless::frames(3);  // nothing steps a dead node
+
+    bool selfRemoved = false;
+    auto* m = makeAutoreleased<Watched>(&selfRemoved);
+    scene->addChild(m);
+    m->runAction(Sequence::create({Delay::create(0.05f), Call::create([m] { m->removeFromParent(); }),
+                                   MoveTo::create(0.1f, {10, 0})}));
+    headless::frames(2);
+    EXPECT_FALSE(selfRemoved);
+    headless::frames(4);
+    EXPECT_TRUE(selfRemoved);
+}
+
 TEST_F(TimeTest, RotateToTakesTheShortestWay) {
     struct Case { float from, to, halfway; };
     const Case cases[] = {{0, 90, 45}, {350, 10, 360}, {10, 350, 0}, {0, 270, -45}, {-170, 170, -180}, {720, 90, 45}};

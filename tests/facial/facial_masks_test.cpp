@@ -2,6 +2,7 @@
 // and putting the kit away.
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "facial_fixture.h"
 
@@ -248,6 +249,20 @@ TEST_F(FacialMasksTest, TheTowelWipesOnlyAfterAShowerAndWithThatKitsTowel) {
     move(pos("waterDrops[0]"));
     EXPECT_EQ(opacity("waterDrops[0]"), 0);
     up(pos("waterDrops[0]"));
+}
+
+// Each shower move brings every drop up one step until it reaches 250, where it shows fully.
+TEST_F(FacialMasksTest, ShowerDropsStepUpOneAtATimeAndShowFullyFrom250) {
+    struct Case { int before, after; };
+    const Case cases[] = {{0, 1}, {248, 249}, {249, 250}, {250, 255}, {254, 255}, {255, 255}};
+    static_assert(std::size(cases) <= W::kDrops);
+    layOut(kKits[0]);
+    for (size_t i = 0; i < std::size(cases); ++i) sprite(indexed("waterDrops", int(i)))->setOpacity(cases[i].before);
+    takeShower(kKits[0]);
+    showerMoves(1);
+    up(kShowerSpot);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(opacity(indexed("waterDrops", int(i))), cases[i].after) << "from " << cases[i].before;
 }
 
 TEST_F(FacialMasksTest, TheCloseMarkTakesAnUnwashedMaskOffAndPutsTheKitAway) {

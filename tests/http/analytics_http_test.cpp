@@ -238,4 +238,39 @@ TEST(CurlTransport, AClosedPortFailsWithCurlsErrorText) {
     EXPECT_FALSE(r.error.empty());
 }
 
+// Header and trailer lines are not body, so only a bound of their own stops an endpoint that sends
+// them without end: the transfer fails at that bound, long before the server is done.
+TEST(CurlTransport, HeaderAndTrailerLinesWithoutEndStopAtTheirBound) {
+    constexpr size_t kServerWouldSend = 64u << 20;
+    const std::string pad = "X-Pad: " + std::string(120, 'p') + "\r\n";
+    struct Case { const char* what; std::string head; };
+    const Case cases[] = {
+        {"endless headers", "HTTP/1.1 200 OK\r\n"},
+        {"endless trailers after a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n"},
+    };
+    for (const Case& c : cases) {
+        LocalHttpServer server;
+        server.stream(c.head, pad, kServerWouldSend);
+        ve::net::CurlTransport t;
+        ve::HttpLimits limits{2, 20, 1024};
+        ve::TransportResult r = t.perform(server.url(), ve::HttpRequest::Type::GET, limits, kNotCancelled);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.error, "response headers too large") << c.what;
+        EXPECT_EQ(r.code, 0) << c.what;
+        EXPECT_TRUE(r.body.empty()) << c.what;
+        // What the kernel buffered on the way is all the server got out; the rest was refused.
+        EXPECT_LT(server.streamed(), kServerWouldSend / 4) << c.what;
+    }
+
+    // Trailers within the bound are part of a good answer.
+    LocalHttpServer server;
+    server.raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+               "2\r\nok\r\n0\r\nX-Checksum: 1\r\n\r\n");
+    ve::net::CurlTransport t;
+    ve::TransportResult r = t.perform(server.url(), ve::HttpRequest::Type::GET, ve::HttpLimits{2, 5, 1024}, kNotCancelled);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.code, 200);
+    EXPECT_EQ(std::string(r.body.begin(), r.body.end()), "ok");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // A small HTTP server on 127.0.0.1 for tests: it records each request line and answers with a set
 // status and body, stays silent, holds its answer until released, or sends raw bytes and closes
-// (a broken answer). One connection at a time, so parallel requests queue up here. It stops by itself: every wait is bounded, and it serves for
+// (a broken answer), or streams a head and then one line over and over (an answer that never
+// ends). One connection at a time, so parallel requests queue up here. It stops by itself: every wait is bounded, and it serves for
 // at most kLifetime.
 #pragma once
 #include <arpa/inet.h>
@@ -9,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +21,7 @@
 
 class LocalHttpServer {
 public:
-    enum class Mode { Answer, Silent, Hold, Raw };
+    enum class Mode { Answer, Silent, Hold, Raw, Stream };
     static constexpr std::chrono::seconds kLifetime{60};
 
     LocalHttpServer() {
@@ -67,6 +69,17 @@ public:
         raw_ = std::move(bytes);
     }
     void hold() { setMode(Mode::Hold); }
+    // Sends `head`, then `line` again and again until the client hangs up or `maxBytes` have
+    // gone out in all; streamed() tells how many did.
+    void stream(std::string head, std::string line, size_t maxBytes) {
+        std::lock_guard<std::mutex> g(m_);
+        mode_ = Mode::Stream;
+        raw_ = std::move(head);
+        line_ = std::move(line);
+        maxStream_ = maxBytes;
+        streamed_ = 0;
+    }
+    size_t streamed() const { return streamed_.load(); }
     // A held answer goes out now (with the status and body set by answer()).
     void release() {
         std::lock_guard<std::mutex> g(m_);
@@ -132,6 +145,10 @@ private:
             }
             return;
         }
+        if (mode == Mode::Stream) {
+            streamAnswer(c);
+            return;
+        }
         std::string response;
         {
             std::unique_lock<std::mutex> lk(m_);
@@ -148,6 +165,36 @@ private:
         }
     }
 
+    void streamAnswer(int c) {
+        std::string head, line;
+        size_t max;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            head = raw_;
+            line = line_;
+            max = maxStream_;
+        }
+        std::string chunk = head;
+        while (chunk.size() < 65536) chunk += line;  // whole lines, sent in large pieces
+        std::string more;
+        while (more.size() < 65536) more += line;
+        size_t sent = 0;
+        while (sent < max && !expired()) {
+            const std::string& piece = sent == 0 ? chunk : more;
+            size_t at = 0;
+            while (at < piece.size() && sent < max && !expired()) {
+                pollfd p{c, POLLOUT, 0};
+                if (::poll(&p, 1, 50) <= 0) continue;
+                if (p.revents & (POLLERR | POLLHUP)) return;
+                ssize_t n = ::send(c, piece.data() + at, std::min(piece.size() - at, max - sent), MSG_NOSIGNAL);
+                if (n <= 0) return;  // the client hung up
+                at += size_t(n);
+                sent += size_t(n);
+                streamed_ = sent;
+            }
+        }
+    }
+
     int listen_ = -1, port_ = 0;
     std::atomic<bool> stop_{false};
     const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
@@ -155,7 +202,9 @@ private:
     std::condition_variable cv_;
     Mode mode_ = Mode::Answer;
     int status_ = 200;
-    std::string reason_ = "OK", body_ = "ok", raw_;
+    std::string reason_ = "OK", body_ = "ok", raw_, line_;
+    size_t maxStream_ = 0;
+    std::atomic<size_t> streamed_{0};
     bool released_ = false;
     std::vector<std::string> lines_;
     std::thread thread_;

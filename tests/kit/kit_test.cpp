@@ -2,6 +2,7 @@
 // dispatch order with the picking tap, and the face snapshot.
 #include "game/kit/kit.h"
 
+#include "engine/director.h"
 #include "game/kit/palettes.h"
 #include "support/game_fixture.h"
 
@@ -51,7 +52,7 @@ protected:
 TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
     girlid = 3;
     TableLayer* l = make();
-    kit::addRows(*l, kRows);
+    kit::addRows(*l, kRows, girlid);
     ASSERT_NE(l->body, nullptr);
     ASSERT_NE(l->spots[1], nullptr);
     EXPECT_EQ(l->body->pictureName(), "girl3_body.png");
@@ -83,7 +84,7 @@ TEST_F(KitTest, ARowWithNoPictureForAnUnknownGirlIsNotBuilt) {
     for (int girl : {2, 0, 9}) {
         girlid = girl;
         TableLayer* l = make();
-        kit::addRows(*l, rows);
+        kit::addRows(*l, rows, girlid);
         const bool known = girl == 2;
         EXPECT_EQ(l->body != nullptr, known) << girl;
         EXPECT_EQ(l->fields().find("body") != nullptr, known) << girl;
@@ -102,9 +103,8 @@ TEST_F(KitTest, GirlOutOfRangeFallsBackInsteadOfReadingPastTheTable) {
     for (const Case& c : {Case{1, nullptr, "girl1_body.png", 0}, Case{4, "x.png", "girl4_body.png", 3},
                           Case{0, nullptr, "girl1_body.png", 0}, Case{5, "x.png", "x.png", 0},
                           Case{-7, "x.png", "x.png", 0}}) {
-        girlid = c.girl;
-        EXPECT_STREQ(kit::girlPicture(kBodies, c.otherwise), c.expected) << c.girl;
-        EXPECT_EQ(kit::girlIndex(), c.index) << c.girl;
+        EXPECT_STREQ(kit::girlPicture(kBodies, c.girl, c.otherwise), c.expected) << c.girl;
+        EXPECT_EQ(kit::girlIndex(c.girl), c.index) << c.girl;
     }
 }
 
@@ -120,6 +120,56 @@ TEST_F(KitTest, PagingClampsAndRefusesTheTurnPastEitherEnd) {
     EXPECT_EQ(page, 1);
 }
 
+// A press at the last page and one that turns, under each pulse and log rule the scenes use.
+TEST_F(KitTest, PagePressesPulseAndLogWhenTheirRuleSays) {
+    struct Case {
+        const char* what;
+        kit::PageRule rule;
+        bool pulsesAtTheEnd, pulsesOnTurn, logsAtTheEnd, logsOnTurn;
+    };
+    const Case cases[] = {
+        {"pulse on turn, no log", {0, 2, kit::When::OnTurn}, false, true, false, false},
+        {"pulse always", {0, 2, kit::When::Always}, true, true, false, false},
+        {"never pulse", {0, 2, kit::When::Never}, false, false, false, false},
+        {"log before the bound", {0, 2, kit::When::OnTurn, "page %d", kit::When::Always}, false, true, true, true},
+        {"log on turn", {0, 2, kit::When::OnTurn, "page %d", kit::When::OnTurn}, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ve::Sprite* button = ve::Sprite::create("spot.png");
+        const ve::RefPtr<ve::Sprite> keepButton(button);  // in no scene: the frames would free it
+        ve::Sprite* panel = ve::Sprite::create("spot.png");
+        panel->setPosition(100, 0);
+        ve::Scene* scene = ve::Scene::create();  // actions run on nodes of the running scene
+        scene->addChild(panel);
+        ve::Director::instance().run(scene);
+        ve::headless::frame();
+        int page = 2;
+        const size_t lines = logLines().size();
+        EXPECT_FALSE(kit::pressPage(page, +1, c.rule, button, 1, {panel}, {-300, 0}));
+        EXPECT_EQ(page, 2);
+        EXPECT_EQ(button->runningActionCount() > 0, c.pulsesAtTheEnd);
+        EXPECT_EQ(panel->runningActionCount(), 0u);
+        EXPECT_EQ(logLines().size() > lines, c.logsAtTheEnd);
+        if (c.logsAtTheEnd) {  // the page asked for
+            EXPECT_EQ(logLines().back(), "page 3");
+        }
+        button->stopAllActions();
+
+        const size_t before = logLines().size();
+        EXPECT_TRUE(kit::pressPage(page, -1, c.rule, button, 1, {panel}, {-300, 0}));
+        EXPECT_EQ(page, 1);
+        EXPECT_EQ(button->runningActionCount() > 0, c.pulsesOnTurn);
+        EXPECT_EQ(panel->runningActionCount(), 1u);
+        EXPECT_EQ(logLines().size() > before, c.logsOnTurn);
+        if (c.logsOnTurn) {
+            EXPECT_EQ(logLines().back(), "page 1");
+        }
+        ve::headless::advance(1.1);
+        EXPECT_NEAR(panel->getPositionX(), 400, 1e-3);  // previous: the panel moves back right
+    }
+}
+
 TEST_F(KitTest, OpacityStepsStopAtTheirBounds) {
     ve::Sprite* s = ve::Sprite::create("spot.png");
     s->setOpacity(240);
@@ -128,6 +178,34 @@ TEST_F(KitTest, OpacityStepsStopAtTheirBounds) {
     s->setOpacity(5);
     EXPECT_EQ(kit::stepOpacity(s, -10, 0, 255), 0);
     EXPECT_EQ(s->getOpacity(), 0);
+}
+
+// A fade steps until it reaches its snap point, then finishes in one go; the step is clamped.
+TEST_F(KitTest, FadesStepUntilTheirSnapPointThenFinish) {
+    struct Case { const char* what; kit::OpacityStep rule; int before, after; };
+    const Case cases[] = {
+        {"rising, below the snap", kit::fadeIn(3, 240), 236, 239},
+        {"rising, one below the snap", kit::fadeIn(3, 240), 239, 242},
+        {"rising, at the snap", kit::fadeIn(3, 240), 240, 255},
+        {"rising, a big step is clamped", kit::fadeIn(31, 240), 239, 255},
+        {"falling, above the floor", kit::fadeOut(3, 15), 16, 13},
+        {"falling, at the floor", kit::fadeOut(3, 15), 15, 0},
+        {"falling, a big step is clamped", kit::fadeOut(40, 10), 30, 0},
+    };
+    ve::Sprite* s = ve::Sprite::create("spot.png");
+    for (const Case& c : cases) {
+        s->setOpacity(uint8_t(c.before));
+        EXPECT_EQ(kit::stepOpacity(s, c.rule), c.after) << c.what;
+        EXPECT_EQ(s->getOpacity(), c.after) << c.what;
+    }
+    // A layer that follows another snaps when the other does, whatever its own opacity.
+    ve::Sprite* lead = ve::Sprite::create("spot.png");
+    lead->setOpacity(245);
+    s->setOpacity(100);
+    EXPECT_EQ(kit::stepOpacity(s, kit::fadeIn(3, 240), lead), 255);
+    lead->setOpacity(100);
+    s->setOpacity(245);
+    EXPECT_EQ(kit::stepOpacity(s, kit::fadeIn(3, 240), lead), 248);
 }
 
 TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
@@ -142,11 +220,31 @@ TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
     // A phase the tool has no step for still belongs to it: the comb does not see the move.
     EXPECT_STREQ(kit::dispatchTools(*l, kTools, ve::TouchPhase::Moved, {})->name, "brush");
     picking.pick();
-    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), nullptr);
-    EXPECT_NE(kit::endTools(*l, kTools, {}, picking), nullptr);
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::PickingTap);
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::Tool);
     l->brush = 0;
     kit::dispatchTools(*l, kTools, ve::TouchPhase::Began, {});
     EXPECT_EQ(l->seen, (std::vector<std::string>{"brush began", "brush ended", "comb began"}));
+    l->comb = 0;
+    EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::NoTool);
+}
+
+// A tool without a flag takes a touch that is on its sprite, hidden or not, in table order.
+TEST_F(KitTest, AToolWithoutAFlagTakesATouchOnItsSprite) {
+    TableLayer* l = make();
+    kit::addRows(*l, kRows, 2);
+    using Tool = kit::DragTool<TableLayer>;
+    const Tool tools[] = {
+        {"brush", &TableLayer::brush, &TableLayer::brushBegan},
+        {"spot", nullptr, &TableLayer::combBegan, nullptr, nullptr, kit::element<&TableLayer::spots, 0>},
+    };
+    const ve::Rect box = l->spots[0]->boundingBox();
+    ASSERT_FALSE(l->spots[0]->isVisible());
+    EXPECT_EQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX() + 1, box.midY()}), nullptr);
+    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX(), box.midY()})->name, "spot");
+    l->brush = 1;  // a raised flag comes first in its table
+    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.midX(), box.midY()})->name, "brush");
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"comb began", "brush began"}));
 }
 
 TEST_F(KitTest, HeldToolSwapsWithItsButtonAndWaitsAtHome) {
@@ -185,7 +283,29 @@ TEST_F(KitTest, FaceSnapshotIsRegisteredAndRedrawnFromTheGivenNodes) {
     EXPECT_EQ(rt->getZOrder(), 2);
     ASSERT_NE(l->fields().find("faceSnapshot"), nullptr);
     ve::Sprite* face = ve::Sprite::create("face.png");
-    kit::redrawSnapshot(rt, {face, nullptr});
+    ve::Sprite* eyes = ve::Sprite::create("face.png");
+    face->setPosition(100, 200);
+    face->setOpacity(90);
+    const unsigned before = rt->contentVersion();
+    kit::redrawSnapshot(rt, {face, nullptr, eyes});
+    EXPECT_GT(rt->contentVersion(), before);
+    // Cleared to opaque black, then the given nodes in order at their state now; null is skipped.
+    ASSERT_TRUE(rt->hasClearColor());
+    EXPECT_EQ(rt->clearColor().a, 1.f);
+    EXPECT_EQ(rt->clearColor().r + rt->clearColor().g + rt->clearColor().b, 0.f);
+    ASSERT_EQ(rt->captured().size(), 2u);
+    EXPECT_EQ(rt->captured()[0].node, face);
+    EXPECT_EQ(rt->captured()[0].position, ve::Vec2(100, 200));
+    EXPECT_EQ(rt->captured()[0].opacity, 90);
+    EXPECT_EQ(rt->captured()[1].node, eyes);
+
+    // A redraw replaces the capture: what changed since shows, what was left out is gone.
+    face->setOpacity(255);
+    kit::redrawSnapshot(rt, {face});
+    ASSERT_EQ(rt->captured().size(), 1u);
+    EXPECT_EQ(rt->captured()[0].opacity, 255);
+    EXPECT_FALSE(rt->isCaptured(eyes));
+
     kit::redrawSnapshot(nullptr, {face});  // a scene without a snapshot: nothing happens
 }
 

@@ -437,11 +437,26 @@ TEST_F(MakeupTest, ADragAboveTheShelfLeavesTheGuardAlone) {
     temp = 1;
     ve::headless::drag({200, 300}, {500, 300}, 6);
     EXPECT_EQ(temp, 1);
-    // And the guard set in this scene outlives it.
+}
+
+TEST_F(MakeupTest, AGuardLeftByAShelfDragEndsWithTheVisit) {
+    // Whatever scene comes next, its guarded buttons answer the first tap.
+    for (SceneId next : {SceneId::Dressup, SceneId::Facial, SceneId::Salon, SceneId::Makeup, SceneId::Bath,
+                         SceneId::GirlSelection}) {
+        SCOPED_TRACE(sceneClassName(next));
+        open();
+        ve::headless::drag({400, 50}, {150, 50}, 6);
+        ASSERT_EQ(temp, 2);
+        go(next);
+        ASSERT_EQ(sceneName(), sceneClassName(next));
+        EXPECT_EQ(temp, 1);
+    }
+    // In the wardrobe the first tap on a category button opens it.
+    open();
     ve::headless::drag({400, 50}, {150, 50}, 6);
-    EXPECT_EQ(temp, 2);
     go(SceneId::Dressup);
-    EXPECT_EQ(temp, 2);
+    tapNode("mainColumn[201]");
+    EXPECT_NE(intField("wardrobeCategory"), 0);
 }
 
 // ---- stacked rows -----------------------------------------------------------------------------

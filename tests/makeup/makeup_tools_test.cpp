@@ -31,7 +31,7 @@ protected:
         }
         return seen;
     }
-    // The picks need a drag above the shelf first (the eyebrow pencil and the blush ask for it).
+    // After a drag on the shelf the eyebrow pencil and the blush need one above it again.
     void dragAboveTheShelf() { ve::headless::drag({600, 700}, {620, 720}, 2); }
     ve::Ref* itemRef(const std::string& name) { return node(name); }
 };
@@ -184,20 +184,25 @@ TEST_F(MakeupToolsTest, AToolOffItsTargetMovesButPaintsNothing) {
     EXPECT_FALSE(visible("lipstickTip"));
 }
 
-TEST_F(MakeupToolsTest, EyebrowPencilWaitsForADragAboveTheShelf) {
+TEST_F(MakeupToolsTest, EyebrowPencilAnswersTheFirstPickButNotAfterADragOnTheShelf) {
     resetLook();
     open();
     weddingmakeup* m = makeup();
     m->eyebrow_method();
-    // No drag yet in this scene: the last drag point is (0, 0).
+    // No drag yet in this visit: the first pick takes the pencil.
+    tapNode("browBottomRow[1]");
+    EXPECT_EQ(m->activeTool, 30);
+    EXPECT_EQ(eyebro_id, 1);
+    EXPECT_FALSE(visible("browBottomRow[1]"));
+    tap({600, 700});  // puts it back
+    EXPECT_EQ(m->activeTool, 0);
+    // A drag that ends low on the screen was a scroll of the shelf: the next pick is refused.
+    ve::headless::drag({600, 300}, {600, 40}, 4);
+    eyebro_id = 0;
     tapNode("browBottomRow[1]");
     EXPECT_EQ(m->activeTool, 0);
     EXPECT_EQ(eyebro_id, 0);
     EXPECT_TRUE(visible("browBottomRow[1]"));
-    // A drag that ends low on the screen is not enough either.
-    ve::headless::drag({600, 300}, {600, 40}, 4);
-    tapNode("browBottomRow[1]");
-    EXPECT_EQ(m->activeTool, 0);
 
     dragAboveTheShelf();
     m->lipstickChoice = 7;
@@ -222,11 +227,19 @@ TEST_F(MakeupToolsTest, EyebrowPencilWaitsForADragAboveTheShelf) {
     EXPECT_EQ(eyebro_id, 23);
 }
 
-TEST_F(MakeupToolsTest, BlushWaitsForADragAboveY80AndTheNoneBlushRemovesTheLayer) {
+TEST_F(MakeupToolsTest, BlushRefusedAfterADragBelowY80AndTheNoneBlushRemovesTheLayer) {
     resetLook();
     open();
     weddingmakeup* m = makeup();
     m->blush_method();
+    // The first pick of the visit, before any drag, takes the brush.
+    tapNode("blushRow[1]");
+    EXPECT_EQ(m->activeTool, 60);
+    EXPECT_EQ(blush_id, 1);
+    tap({600, 700});  // puts it back
+    EXPECT_EQ(m->activeTool, 0);
+    // After a drag that ended below y 80 the pick is refused.
+    blush_id = -1;
     ve::headless::drag({600, 300}, {600, 70}, 4);
     tapNode("blushRow[1]");
     EXPECT_EQ(m->activeTool, 0);

@@ -51,7 +51,7 @@ TEST_F(NavigationTest, EachSceneFirstCallsTheHostThenReportsItsScreenOnce) {
         ASSERT_EQ(sceneName(), c.className);
         EXPECT_EQ(hostCallsSince(calls), c.hostCalls);
         EXPECT_EQ(worn(), c.clearsLook ? kReset : kWorn);
-        EXPECT_EQ(temp, 2);       // only the sliding strips write the drag guard
+        EXPECT_EQ(temp, 1);       // every scene starts with the drag guard open
         EXPECT_EQ(girlid, 1);     // only the girl selection's confirmation writes it
         EXPECT_EQ(Sound_int, 0);  // only the sound switches write it
         EXPECT_TRUE(layer()->hasBackKeyInput());

@@ -53,7 +53,7 @@ protected:
     void TearDown() override {
         ve::Director::instance().setRenderer(nullptr);
         velvet::setGraphicsReloader(nullptr);
-        velvet::shutdownForTests();
+        velvet::shutdown();
         ve::headless::resetEngine();
         ve::AudioEngine::instance().setBackend(nullptr);
     }

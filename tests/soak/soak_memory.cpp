@@ -135,14 +135,11 @@ int desktop(long swaps) {
         window->swap();
         return true;
     });
-    velvet::shutdownForTests();
-    ve::TextureCache::instance().removeAll();
-    ve::Director::instance().setRenderer(nullptr);
 #ifdef VELVET_HAVE_GLES2
-    renderer.reset();
+    parlor::closeDesktop(std::move(renderer), std::move(window));
+#else
+    parlor::closeDesktop(nullptr, std::move(window));
 #endif
-    setHostBridge(nullptr);
-    window.reset();
     SDL_Quit();
     return rc;
 }

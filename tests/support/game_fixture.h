@@ -20,7 +20,7 @@
 // process-start globals, a recording host bridge, an empty log, no pictures loaded.
 inline void freshProcess() {
     ve::setLogSink(nullptr);
-    velvet::shutdownForTests();
+    velvet::shutdown();
     ve::headless::resetEngine();
     setHostBridge(nullptr);
 }
@@ -34,7 +34,7 @@ protected:
         ve::headless::frame();
     }
     void TearDown() override {
-        velvet::shutdownForTests();
+        velvet::shutdown();
         ve::headless::resetEngine();
     }
 

@@ -6,11 +6,15 @@
 // letterboxed layout, the back key from keys and from the browser's back, the page's visibility
 // as the game's lifecycle, a lost and restored WebGL context, music held until the first
 // gesture, a high-density screen, a browser without WebGL, and screen views sent through the
-// browser's fetch to a configured endpoint and to one that does not answer.
+// browser's fetch to a configured endpoint and to one that does not answer. On a slow line it
+// plays the title, a girl, the bath and the dress-up as their pictures come in, checks that no
+// stand-in is ever shown and that every file came compressed, then plays again offline from
+// what the page kept; a damaged or cut-off file is fetched again or named in a failure.
 //
 //   node browser_test.js --site build/web --manifest assets/standins/screens.txt --shots DIR
-//                        [--reference build/release/bin/velvet-play|none]
+//                        [--reference build/release/bin/velvet-play|none] [--music yes|no]
 //
+// --music yes: the build rendered the music track, and the page must play it (not the stand-in).
 // With --reference, the title in the canvas is also compared pixel by pixel with the native
 // renderer's picture of it (the headless runner's screenshot on a surface of the canvas's size).
 //
@@ -21,7 +25,9 @@ const { spawnSync } = require('child_process');
 const fs = require('fs');
 const path = require('path');
 const { decodePng } = require('./png');
+const http = require('http');
 const { serveSite, findChromium, launchBrowser, skipOrFail } = require('./browser');
+const { createServer } = require('../../tools/serve.js');
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
@@ -84,7 +90,7 @@ function near(a, b, tol) { return [0, 1, 2].every(i => Math.abs(a[i] - b[i]) <= 
 async function main() {
   const chromium = findChromium(args.chromium);
   if (!chromium) skipOrFail('Chromium is not installed (Debian: chromium), or set VELVET_CHROMIUM');
-  if (!fs.existsSync(path.join(site, 'index.html')) || !fs.existsSync(path.join(site, 'velvet-parlor.wasm')))
+  if (!fs.existsSync(path.join(site, 'index.html')) || !fs.readdirSync(site).some(f => /^velvet-parlor\..*\.wasm$/.test(f)))
     skipOrFail(`no web build in ${site}: emscripten is not installed (Debian: emscripten), or run make web`);
   let playwright;
   try { playwright = require('playwright-core'); } catch (e) {
@@ -105,6 +111,9 @@ async function main() {
   const browser = await launchBrowser(playwright, chromium);
   try {
     await play(browser, server, colours, views);
+    await endpointsFromTheAddress(browser, server, views);
+    await playOnASlowLine(browser);
+    await damagedFiles(browser, site);
   } finally {
     await browser.close();
     server.close();
@@ -254,6 +263,16 @@ async function play(browser, server, colours, views) {
   const sounding = await page.waitForFunction(() => velvet.audio().musicSounding, null, { timeout: 10000 })
     .then(() => true, () => false);
   check(sounding, 'the music starts with the first gesture', JSON.stringify(await page.evaluate(() => velvet.audio())));
+  // The track the build rendered, decoded without the encoder's priming and padding: whole bars
+  // (2.4 s at 44.1 kHz) of a minute or more, so its loop wraps in time. Only a build without the
+  // synthesiser plays the stand-in tune.
+  const music = await page.evaluate(() => velvet.audio());
+  if (args.music === 'yes') {
+    check(!music.musicStandIn && music.musicSeconds >= 60 && music.musicRate === 44100 && music.musicFrames % 105840 === 0,
+          'the page plays the rendered track, a loop of whole bars', JSON.stringify(music));
+  } else {
+    check(music.musicStandIn, 'without a rendered track the page plays the stand-in tune', JSON.stringify(music));
+  }
 
   // ---- girl (touch) -----------------------------------------------------------------------------
   const before = (await dump()).fields.carouselIndex;
@@ -411,6 +430,270 @@ async function play(browser, server, colours, views) {
   check(failed && !deadLog.includes('Success. Thank You') && deadLog.some(l => /^error buffer: .+/.test(l)),
         'an endpoint that does not answer is reported as a failed request', deadLog.slice(-3));
   await deadContext.close();
+}
+
+// The network of a slow phone: 1.6 Mbit/s down, 150 ms there and back.
+async function slowLine(page, offline = false) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+                 { offline, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  return cdp;
+}
+
+// Clicks a field's centre with real pointer events once the running scene has it.
+async function clickField(page, field) {
+  const p = await page.evaluate(f => {
+    const b = velvet.field(f);
+    if (b.error) throw new Error(b.error);
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { x: r.left + (b.x + b.width / 2) / 768 * r.width, y: r.top + (1024 - b.y - b.height / 2) / 1024 * r.height };
+  }, field);
+  await page.mouse.click(p.x, p.y, { delay: 40 });
+}
+const sceneReached = (page, name, timeout = 60000) =>
+  page.waitForFunction(n => velvet.scene === n && getComputedStyle(document.getElementById('loading')).display === 'none',
+                       name, { timeout }).then(() => true, () => false);
+const standInLines = log => log.filter(l => /^texture: .*stand-in/.test(l));
+
+// The site's own server, except that the wardrobe's pictures are held back until released: the
+// dress-up is then surely entered before they are in.
+async function serveHoldingBack(siteDir, held) {
+  const answer = createServer(siteDir).listeners('request')[0];
+  let release;
+  const released = new Promise(done => { release = done; });
+  const server = http.createServer((req, res) => {
+    const name = new URL(req.url, 'http://x').pathname.slice(1);
+    if (held.includes(name)) released.then(() => answer(req, res));
+    else answer(req, res);
+  });
+  await new Promise(done => server.listen(0, '127.0.0.1', done));
+  server.url = `http://127.0.0.1:${server.address().port}`;
+  server.release = release;
+  return server;
+}
+
+async function playOnASlowLine(browser) {
+  const build = JSON.parse(/window\.velvetBuild = (.*?);<\/script>/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1]);
+  const server = await serveHoldingBack(site, build.packs.filter(p => /^dressup/.test(p.name)).map(p => p.url));
+  try {
+    await slowlyPlayed(browser, server);
+  } finally {
+    server.release();
+    server.close();
+  }
+}
+
+async function slowlyPlayed(browser, server) {
+  const context = await browser.newContext({ viewport: { width: 600, height: 800 } });
+  const page = await context.newPage();
+  const answers = [];
+  page.on('response', r => {
+    if (r.url().startsWith(server.url) && r.status() === 200)
+      answers.push({ name: new URL(r.url()).pathname, encoding: r.headers()['content-encoding'] || '', sw: r.fromServiceWorker() });
+  });
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  await slowLine(page);
+  await page.goto(`${server.url}/index.html?record`);
+  const ready = await page.waitForFunction(() => velvet.ready || velvet.failed, null, { timeout: 60000 })
+    .then(() => page.evaluate(() => velvet.failed || 'ready'), e => e.message);
+  if (!check(ready === 'ready', 'slow line: the title is drawn', ready)) return;
+  const atTitle = await page.evaluate(() => velvet.packs());
+  check(atTitle.find(p => p.name === 'title').state === 'done' && atTitle.filter(p => p.state === 'done').length < atTitle.length / 2,
+        "slow line: the title comes with its own pictures, before most of the others", JSON.stringify(atTitle.map(p => p.state)));
+
+  await clickField(page, 'playItem');
+  check(await sceneReached(page, 'girl1_selection'), 'slow line: play opens the girl selection');
+  await clickField(page, 'nextArrow');
+  await page.waitForTimeout(400);
+  await clickField(page, 'girlPicture');
+  check(await sceneReached(page, 'Level_Screen'), 'slow line: the girl opens the activity chooser');
+  await clickField(page, 'activityPicture');
+  check(await sceneReached(page, 'BathView'), 'slow line: the chooser opens the bath');
+  await clickField(page, 'settingsItem');
+  await page.waitForTimeout(300);
+  const bathShot = await page.screenshot();
+  await clickField(page, 'dressupviewItem');
+  // The wardrobe's pictures are not in yet: the page waits for them under its bar, over the
+  // last frame, and the game stands still meanwhile.
+  const waited = await page.waitForFunction(() => velvet.waits.some(w => w.scene === 'dressup_girl1') &&
+    getComputedStyle(document.getElementById('loading')).display !== 'none', null, { timeout: 10000 }).then(() => true, () => false);
+  const during = await page.evaluate(() => velvet.dump().frame);
+  await page.waitForTimeout(500);
+  const later = await page.evaluate(() => velvet.dump().frame);
+  const held = decodePng(await page.screenshot()), before = decodePng(bathShot);
+  check(waited && later === during, 'slow line: the dress-up waits under the loading bar, the game held',
+        JSON.stringify({ waited, during, later }));
+  // The top of the window (above the bar) still shows the bath's last frame.
+  let off = 0;
+  for (let y = 0; y < 250; y += 2)
+    for (let x = 0; x < 600; x += 2) if (!near(held.pixel(x, y), before.pixel(x, y), 8)) ++off;
+  check(off < 50, 'slow line: the last frame stays on the canvas while it waits', `${off} pixels differ`);
+  server.release();
+  check(await sceneReached(page, 'dressup_girl1'), 'slow line: and shows the dress-up once its pictures are in');
+  await page.screenshot({ path: path.join(shots, 'slow_dressup.png') });
+  const log = await page.evaluate(() => velvet.log);
+  check(standInLines(log).length === 0, 'slow line: no stand-in was shown on the way', standInLines(log).slice(0, 3));
+  const plain = answers.filter(a => !a.sw && !/^(br|gzip)$/.test(a.encoding));
+  check(answers.length > 5 && plain.length === 0, "slow line: every file of the page's came compressed",
+        JSON.stringify(plain.slice(0, 4)));
+
+  // Everything the page fetched is kept by its service worker: offline it plays again.
+  const kept = await page.waitForFunction(async () => {
+    if (!navigator.serviceWorker.controller) return false;
+    const wanted = velvet.packs().filter(p => p.state === 'done').map(p => p.name);
+    const names = [];
+    for (const key of await caches.keys())
+      for (const r of await (await caches.open(key)).keys()) names.push(new URL(r.url).pathname.split('/').pop());
+    return ['title', 'selection', 'chooser', 'bath', 'bath-2', 'dressup'].every(n => wanted.includes(n) &&
+      names.some(f => f.startsWith(`pack-${n}.`)));
+  }, null, { timeout: 30000, polling: 500 }).then(() => true, () => false);
+  check(kept, 'the service worker keeps the packs the page loaded');
+  await context.setOffline(true);
+  await page.reload();
+  const again = await page.waitForFunction(() => velvet.ready || velvet.failed, null, { timeout: 60000 })
+    .then(() => page.evaluate(() => velvet.failed || 'ready'), e => e.message);
+  check(again === 'ready', 'offline: the second visit reaches the title', again);
+  if (again === 'ready') {
+    await clickField(page, 'playItem');
+    await sceneReached(page, 'girl1_selection');
+    await clickField(page, 'nextArrow');
+    await page.waitForTimeout(400);
+    await clickField(page, 'girlPicture');
+    await sceneReached(page, 'Level_Screen');
+    await clickField(page, 'activityPicture');
+    check(await sceneReached(page, 'BathView'), 'offline: and the bath visited before');
+    const offlineLog = await page.evaluate(() => velvet.log);
+    check(standInLines(offlineLog).length === 0, 'offline: with its own pictures', standInLines(offlineLog).slice(0, 3));
+  }
+  check(errors.length === 0, 'slow line: no script errors', errors.slice(0, 3));
+  await context.close();
+}
+
+// A copy of the site whose files are damaged on the way: the page fetches them again, and a file
+// that stays damaged is named in what the page says.
+async function damagedFiles(browser, siteDir) {
+  const build = JSON.parse(/window\.velvetBuild = (.*?);<\/script>/.exec(fs.readFileSync(path.join(siteDir, 'index.html'), 'utf8'))[1]);
+  const title = build.packs.find(p => p.name === 'title');
+  const bath = build.packs.find(p => p.name === 'bath');
+  const cases = [
+    // The title's pack cut short every time: the game cannot start, and the page says why.
+    { name: 'a title pack that always arrives cut off', file: title.url, times: Infinity, cut: true,
+      expect: async page => {
+        const failed = await page.waitForFunction(() => velvet.failed, null, { timeout: 30000 }).then(() => page.evaluate(() => velvet.failed), () => '');
+        const text = await page.evaluate(() => document.getElementById('status').textContent);
+        return [failed.includes(title.url) && /bytes instead of/.test(failed) && text.startsWith('Velvet Parlor cannot run here'), text];
+      } },
+    // The engine damaged once: fetched again, the game starts as ever.
+    { name: 'an engine damaged once is fetched again', file: build.engine.wasm.url, times: 1, flip: true,
+      expect: async page => {
+        const ok = await page.waitForFunction(() => velvet.ready || velvet.failed, null, { timeout: 30000 }).then(() => page.evaluate(() => velvet.failed || 'ready'));
+        return [ok === 'ready', ok];
+      } },
+    // A scene's pack that never arrives whole: named with its pictures, the game goes on.
+    { name: "a scene's pack that stays damaged is reported by name", file: bath.url, times: Infinity, flip: true,
+      expect: async page => {
+        await page.waitForFunction(() => velvet.ready, null, { timeout: 30000 });
+        const note = await page.waitForFunction(() => velvet.notes.find(n => /pictures of bath could not be downloaded/.test(n)),
+                                                null, { timeout: 30000 }).then(h => h.jsonValue(), () => '');
+        const state = await page.evaluate(() => velvet.packs().find(p => p.name === 'bath').state);
+        return [/SHA-256/.test(note) && note.includes('bath_tub_ipad.png') && state === 'failed', note.slice(0, 160)];
+      } },
+  ];
+  for (const c of cases) {
+    let served = 0;
+    const server = await serveSite(siteDir, (req, res) => {
+      const name = new URL(req.url, 'http://x').pathname.slice(1);
+      if (name !== c.file || served >= c.times) return false;
+      ++served;
+      let bytes = fs.readFileSync(path.join(siteDir, name));
+      if (c.cut) bytes = bytes.subarray(0, bytes.length >> 1);
+      if (c.flip) { bytes = Buffer.from(bytes); bytes[bytes.length >> 1] ^= 0x55; }
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': bytes.length, 'Cache-Control': 'no-store' });
+      res.end(bytes);
+      return true;
+    });
+    // No service worker here: each case starts from nothing kept.
+    const context = await browser.newContext({ viewport: { width: 600, height: 800 }, serviceWorkers: 'block' });
+    const page = await context.newPage();
+    await page.goto(`${server.url}/index.html?record`);
+    const [ok, detail] = await c.expect(page);
+    check(ok && served > 0, c.name, detail);
+    await context.close();
+    server.close();
+  }
+}
+
+// Endpoint values that are no request address are refused, each with its own reason, and leave
+// the other settings in force; an answer far over the body bound is cut off while it is read, so
+// it costs the page no more memory than the bound.
+async function endpointsFromTheAddress(browser, server, views) {
+  const context = await browser.newContext({ viewport: { width: 600, height: 800 } });
+  const open = async query => {
+    const page = await context.newPage();
+    await page.goto(`${server.url}/index.html?record&${query}`);
+    const ready = await page.waitForFunction(() => velvet.ready || velvet.failed, null, { timeout: 60000 })
+      .then(() => page.evaluate(() => !velvet.failed), () => false);
+    return ready ? page : null;
+  };
+  const host = server.url.replace(/^http:/, '');
+  const cases = [
+    { value: 'javascript:alert(1)//', reason: 'a javascript: address is not a request' },
+    { value: 'data:text/plain,ok', reason: 'a data: address is not a request' },
+    { value: `${host}/collect`, reason: 'an address that starts with // has no scheme; give http:// or https://' },
+    { value: `${server.url}/collect\0x`, reason: 'it holds a NUL character (%00)' },
+  ];
+  for (const c of cases) {
+    const before = views.length;
+    const page = await open(`analytics-endpoint=${encodeURIComponent(c.value)}&tracking-id=UA-4711-2`);
+    if (!check(page !== null, `the page runs with the endpoint ${JSON.stringify(c.value)}`)) continue;
+    await page.waitForFunction(() => velvet.log.some(l => l.startsWith('error buffer: ')), null, { timeout: 10000 }).catch(() => null);
+    const d = await page.evaluate(() => velvet.dump());
+    const line = `page settings: analytics-endpoint refused: ${c.reason}`;
+    check(d.log.includes(line), `the endpoint ${JSON.stringify(c.value)} is refused with its reason`,
+          d.log.filter(l => l.startsWith('page settings') || l.startsWith('error buffer')));
+    check(d.http.length >= 1 && d.http[0].url.startsWith('?v=1&') && /&tid=UA-4711-2&/.test(d.http[0].url) &&
+          d.log.includes('error buffer: no endpoint configured'),
+          '  and the screen view goes nowhere, with the settings after it still in force', d.http[0] && d.http[0].url);
+    check(views.length === before, '  and nothing reaches a server', views.slice(before));
+    await page.close();
+  }
+
+  // A cross-origin endpoint that allows the page and answers with 300 MiB.
+  const total = 300 << 20, piece = Buffer.alloc(1 << 20, 0x61);
+  let sent = 0, asked = 0;
+  const big = await serveSite([], (req, res) => {
+    ++asked;
+    res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Access-Control-Allow-Origin': '*' });
+    let open = true;
+    res.on('close', () => { open = false; });
+    const more = () => {
+      while (open && sent < total) {
+        sent += piece.length;
+        if (!res.write(piece)) return res.once('drain', more);
+      }
+      if (open) res.end();
+    };
+    more();
+    return true;
+  });
+  try {
+    const page = await open(`analytics-endpoint=${encodeURIComponent(big.url + '/collect')}&tracking-id=UA-4711-2`);
+    if (check(page !== null, 'the page runs with an endpoint that answers with 300 MiB')) {
+      const failed = await page.waitForFunction(() => velvet.log.includes('error buffer: response body too large'), null,
+                                                { timeout: 30000 }).then(() => true, () => false);
+      const heap = await page.evaluate(() => Module.HEAPU8.length);
+      check(failed && asked >= 1, 'the answer is a failed request once it passes the body bound',
+            (await page.evaluate(() => velvet.log)).slice(-3));
+      check(sent < 64 << 20, '  read no further than the bound (the rest is never sent)', `${sent >> 20} MiB sent`);
+      check(heap < 160 << 20, "  and the game's memory does not grow to hold it", `${heap >> 20} MiB`);
+      check((await page.evaluate(() => velvet.dump())).scene === 'HelloWorld', '  and the game runs on');
+    }
+  } finally {
+    big.close();
+    await context.close();
+  }
 }
 
 main().catch(e => {

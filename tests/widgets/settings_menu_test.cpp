@@ -200,24 +200,26 @@ TEST_P(SettingsMenuTest, CloseSlidesBackAndHidesHalfASecondAfterTheTap) {
     EXPECT_TRUE(node("settingsMenu")->isVisible());
 }
 
-TEST_P(SettingsMenuTest, HideScheduledByACloseStillRunsAfterAQuickReopen) {
+TEST_P(SettingsMenuTest, AQuickReopenCancelsTheHideTheCloseScheduled) {
     enter();
     tapSettings();
     ve::headless::advance(0.2);
     tapSettings();  // close
     ASSERT_EQ(intField("menuState"), 1);
-    tapSettings();  // open again 2 frames later
+    tapSettings();  // open again 2 frames later, well within the 0.5 s
     ASSERT_EQ(intField("menuState"), 2);
-    for (ve::Node* m : six()) EXPECT_TRUE(m->isVisible());
     ve::headless::advance(0.5);
     EXPECT_EQ(intField("menuState"), 2);
-    for (ve::Node* m : six()) EXPECT_FALSE(m->isVisible()) << "the hide scheduled by the close did not run";
-    // Hidden buttons take no touches: tapping where home now rests does nothing.
-    tap(GetParam().buttons[0].open);
-    EXPECT_EQ(sceneName(), GetParam().className);
-    // The settings button still reacts, and the next tap closes.
+    for (ve::Node* m : six()) EXPECT_TRUE(m->isVisible()) << "the open menu was hidden";
+    // The open menu works: the sound button (which stays in the scene) answers, and the next tap
+    // on the settings button closes and hides as usual.
+    const int sound = Sound_int;
+    tapNode("soundItem");
+    EXPECT_NE(Sound_int, sound);
     tapSettings();
     EXPECT_EQ(intField("menuState"), 1);
+    ve::headless::advance(0.5);
+    for (ve::Node* m : six()) EXPECT_FALSE(m->isVisible());
 }
 
 TEST_P(SettingsMenuTest, ReopeningStopsTheLeftHandMovesAndInTheBathMore) {

@@ -38,7 +38,7 @@ def body_values():
         P((cx - 46, 318)), P((cx - 44, 360)), P((cx - 38, 400)), P((cx - 40, 430)), P((cx - 56, 560)),
         P((cx - 20, 580)), P((cx + 20, 580)), P((cx + 56, 560)), P((cx + 40, 430)), P((cx + 46, 318)),
         P((cx + 20, 306)), P((cx - 20, 306)), P((cx - 46, 318)))
-    return dict(vb="0 0 768 1024", head_round=g.head(F, "round"), torso=torso, arms=arms, hands=hands, legs=legs, feet=feet, slip=slip)
+    return dict(vb="0 0 768 1024", torso=torso, arms=arms, hands=hands, legs=legs, feet=feet, slip=slip)
 
 
 # --- the pieces --------------------------------------------------------------------------------------
@@ -136,20 +136,29 @@ def hair(n, colour):
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5"/>' % g.ponytail(F)
     if style == "bun":
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5"/>' % g.bun(F)
-    # The back hair stays out of the face: the widest of the four faces is cut out of it.
-    mask = ('<mask id="face" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
-            '<rect width="768" height="1024" fill="#fff"/><path d="%s" fill="#000"/></mask>' % g.head(F, "round"))
+    # The back hair stays out of the face and falls behind the neck, the shoulders and the arms,
+    # so it frames her instead of covering the body (and the necklace worn over it).
+    b = body_values()
+    keep = (g.face_keepout(F), g.neck(F), b["torso"])
+    # The cut is drawn as the hair's own edge. The hair overlaps the body a little, because the
+    # scene first stands it 2 units right of and 5 below where it wears it.
+    mask = g.keepout_mask("keep", keep, -2, '<path d="%s" fill="none" stroke="#000" stroke-width="27" '
+                          'stroke-linecap="round"/>' % b["arms"])
+    edge = g.keepout_edge("edge", keep, 4, back)
+    # Curtains beside a centre parting stop at her face, clear of the eyes; a fringe is drawn over it.
+    front_mask = ' mask="url(#keep)"' if style in ("wavy", "ponytail", "bun") else ""
     if style == "curly":
         # curls read as one mass: all their outlines first, then all their fills over them
-        piece = (mask + '<g mask="url(#face)"><path d="%s" fill="none" stroke="${outline}" stroke-width="5"/>'
-                 '<path d="%s" fill="url(#cloth)"/></g>' % (back, back) +
+        piece = (mask + '<g mask="url(#keep)"><path d="%s" fill="none" stroke="${outline}" stroke-width="5"/>'
+                 '<path d="%s" fill="url(#cloth)"/></g>' % (back, back) + edge +
                  '<path d="%s" fill="none" stroke="${outline}" stroke-width="5"/><path d="%s" fill="url(#cloth)"/>'
                  % (front, front))
     else:
         piece = (mask + extra +
-                 '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" mask="url(#face)"/>' % back +
-                 '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" stroke-linejoin="round"/>'
-                 % front)
+                 '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" mask="url(#keep)"/>' % back +
+                 ("" if front_mask else edge) +
+                 '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="2.5" stroke-linejoin="round"%s/>'
+                 % (front, front_mask) + (edge if front_mask else ""))
     piece += ('<path d="%s" fill="none" stroke="${tone_light}" stroke-width="5" stroke-linecap="round" opacity="0.6"/>'
               % g.shine(F))
     return piece, (CX - 100, 20, 200, 290)
@@ -170,16 +179,15 @@ def bracelet(n, colour):
 
 def earrings(n, colour):
     out = []
-    for s in (-1, 1):
-        x, y = CX + s * 70, 176
+    for x, y, s in g.earlobes(F):
         if n % 2:
             out.append('<path d="M %s v 8" stroke="${outline}" stroke-width="2"/>' % g.pt(x, y) +
                        '<path d="M %s l 7,10 -7,12 -7,-12 Z" fill="url(#cloth)" stroke="${outline}" stroke-width="2" '
                        'stroke-linejoin="round"/>' % g.pt(x, y + 6))
         else:
-            out.append('<circle cx="%s" cy="%s" r="9" fill="none" stroke="${outline}" stroke-width="5"/>'
+            out.append('<circle cx="%s" cy="%s" r="2.5" fill="${tone}"/><circle cx="%s" cy="%s" r="9" fill="none" stroke="${outline}" stroke-width="5"/>'
                        '<circle cx="%s" cy="%s" r="9" fill="none" stroke="${tone}" stroke-width="3"/>'
-                       % (g.f(x), g.f(y + 12), g.f(x), g.f(y + 12)))
+                       % (g.f(x), g.f(y), g.f(x), g.f(y + 11), g.f(x), g.f(y + 11)))
     # the box shows one of the pair, large enough to read
     return "".join(out), (CX - 84, 168, 28, 40)
 
@@ -257,6 +265,22 @@ def crop_box(crop, bw, bh, margin=0.14):
     return "%s %s %s %s" % (g.f(cx - vw / 2), g.f(cy - vh / 2), g.f(vw), g.f(vh))
 
 
+# Boxes that are also the makeup shelf's rows, which stand them with their middle 40 units above
+# the window's bottom edge: their card is a strip within the shelf (4 to 96 up), and the rest of the
+# picture, which spaces the wardrobe column, stays clear.
+SHELF_CARD_H, SHELF_CARD_UP = 92, 10
+SHARED_BOXES = ("dressup_hair_boxsize_%d.png", "dressup_earring_boxsize_%d.png", "dressup_nackles_boxsize_%d.png")
+
+
+def card(box, bw, bh):
+    """(x, y, w, h) of the card drawn in a box picture of bw x bh."""
+    if box in SHARED_BOXES:
+        # no wider than the wardrobe column leaves inside the window (it stands at x 690)
+        w, h = min(bw - 6, 146), min(bh - 6, SHELF_CARD_H)
+        return (bw - w) / 2.0, bh / 2.0 - SHELF_CARD_UP - h / 2.0, w, h
+    return 3, 3, bw - 6, bh - 6
+
+
 def wardrobe_families():
     import standins
     sizes = standins.entries()
@@ -271,17 +295,19 @@ def wardrobe_families():
             out[worn % n] = ("wardrobe_piece.svg", v)
             if (box % n) in sizes:
                 bw, bh = sizes[box % n]["size"]
+                x, y, cw, ch = card(box, bw, bh)
                 b = dict(v)
-                b.update(vb="0 0 %d %d" % (bw, bh), crop=crop_box(crop, bw, bh), label=str(n), inner_w=bw - 12,
-                         inner_h=bh - 12,
-                         box_w=bw - 6, box_h=bh - 6)
+                b.update(vb="0 0 %d %d" % (bw, bh), crop=crop_box(crop, cw, ch), label=str(n), inner_w=g.f(cw - 6),
+                         inner_h=g.f(ch - 6), inner_x=g.f(x + 3), inner_y=g.f(y + 3), card_x=g.f(x), card_y=g.f(y),
+                         box_w=g.f(cw), box_h=g.f(ch))
                 out[box % n] = ("item_box.svg", b)
             n += 1
         if first == 0 and (box % 0) in sizes:
             bw, bh = sizes[box % 0]["size"]
-            r = min(bw, bh) * 0.28
-            out[box % 0] = ("none_box.svg", dict(box_w=bw - 6, box_h=bh - 6, r=g.f(r), mx=g.f(bw / 2), my=g.f(bh / 2),
-                                                 d=g.f(r * 0.7)))
+            x, y, cw, ch = card(box, bw, bh)
+            r = min(cw, ch) * 0.3
+            out[box % 0] = ("none_box.svg", dict(box_w=g.f(cw), box_h=g.f(ch), card_x=g.f(x), card_y=g.f(y), r=g.f(r),
+                                                 mx=g.f(bw / 2.0), my=g.f(y + ch / 2.0), d=g.f(r * 0.7)))
     for tag, label, draw in MAIN_PANELS:
         colour = {"dresses": "#e91e63", "hair": "#8d5a3a", "shoes": "#9c27b0", "goggles": "#3f51b5"}.get(label, "#ffc62e")
         piece, crop = draw(1, colour)

@@ -80,7 +80,8 @@ PIMPLE = ('<radialGradient id="pim"><stop offset="0" stop-color="#fff3e0"/><stop
           '<stop offset="1" stop-color="#e57373" stop-opacity="0.2"/></radialGradient>'
           '<circle cx="12" cy="12" r="11" fill="url(#pim)"/><circle cx="12" cy="12" r="6" fill="#e57373" '
           'stroke="#c2185b" stroke-width="1.5"/><circle cx="10" cy="10" r="2.2" fill="#fff8e1"/>')
-BROW_HAIR = '<path d="M 1.5,14 Q 0.5,7 2,0.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>'
+# A stray hair is tinted (193, 133, 77); drawn mid grey it comes out the brown of her brows.
+BROW_HAIR = '<path d="M 1.5,14 Q 0.5,7 2,0.5" fill="none" stroke="#7c7c7c" stroke-width="2" stroke-linecap="round"/>'
 
 
 def towel():

@@ -106,6 +106,16 @@ def neck(F):
                                     pt(cx - 0.36 * u, bot))
 
 
+def neck_sides(F):
+    """The neck's two side lines, down to where the shoulders begin (the neck flows into them)."""
+    cx, t, c, u = F["cx"], F["top"], F["chin"], F["hw"]
+    H = c - t
+    top = c - 0.25 * H
+    bot = F.get("shoulder_y", c + 0.3 * H) - 0.1 * u
+    return "M %s L %s M %s L %s" % (pt(cx - 0.34 * u, top), pt(cx - 0.355 * u, bot), pt(cx + 0.34 * u, top),
+                                    pt(cx + 0.355 * u, bot))
+
+
 def chin_shadow(F):
     cx, c, u = F["cx"], F["chin"], F["hw"]
     return "M %s Q %s %s L %s Q %s %s Z" % (pt(cx - 0.36 * u, c - 0.06 * u), pt(cx, c + 0.35 * u),
@@ -359,3 +369,43 @@ def shine(F):
     """A soft light band across the crown."""
     cx, t, c, u, H = _hair_box(F)
     return "M %s Q %s %s" % (pt(cx - 0.7 * u, t + 0.06 * H), pt(cx - 0.1 * u, t - 0.1 * H), pt(cx + 0.55 * u, t + 0.0 * H))
+
+
+# --- what the hair keeps clear of -----------------------------------------------------------------
+
+def face_keepout(F):
+    """The face every shared hair piece leaves open: the narrowest of the four, so a wider face is
+    partly framed by the hair instead of showing a second outline beside a narrower one."""
+    return head(F, "heart")
+
+
+def earlobes(F):
+    """Where an earring hangs: the lowest point of each ear, (x, y, side)."""
+    cx, t, c, u = F["cx"], F["top"], F["chin"], F["hw"]
+    H = c - t
+    return [(cx + s * 1.0 * u, F["eye_y"] + 0.19 * H, s) for s in (-1, 1)]
+
+
+def keepout_mask(mid, shapes, grow=2.5, extra=""):
+    """An SVG mask that hides a worn piece over the union of `shapes` (path data), grown by `grow`
+    units (a negative value lets the piece overlap the union's edge by that much, and only there).
+    `extra` is more mask content."""
+    op = "erode" if grow >= 0 else "dilate"
+    return ('<filter id="%sm" filterUnits="userSpaceOnUse" x="-100" y="-100" width="968" height="1224">'
+            '<feMorphology operator="%s" radius="%s"/></filter>'
+            '<mask id="%s" maskUnits="userSpaceOnUse" x="-100" y="-100" width="968" height="1224">'
+            '<g filter="url(#%sm)"><rect x="-100" y="-100" width="968" height="1224" fill="#fff"/>%s</g>%s</mask>'
+            % (mid, op, f(abs(grow)), mid, mid, "".join('<path d="%s" fill="#000"/>' % d for d in shapes), extra))
+
+
+def keepout_edge(eid, shapes, width, clip):
+    """The outline of the union of `shapes`, only its outer half, clipped to `clip` (path data):
+    the edge a piece shows where a keepout mask cut it. Lines between the shapes stay hidden."""
+    ring = "".join('<path d="%s" fill="#fff" stroke="#fff" stroke-width="%s"/>' % (d, f(width)) for d in shapes)
+    hole = "".join('<path d="%s" fill="#000"/>' % d for d in shapes)
+    return ('<mask id="%s" maskUnits="userSpaceOnUse" x="-100" y="-100" width="968" height="1224">'
+            '<rect x="-100" y="-100" width="968" height="1224" fill="#000"/>%s%s</mask>'
+            '<clipPath id="%sc"><path d="%s"/></clipPath>'
+            '<g clip-path="url(#%sc)" mask="url(#%s)">%s</g>'
+            % (eid, ring, hole, eid, clip, eid, eid,
+               "".join('<path d="%s" fill="none" stroke="${outline}" stroke-width="%s"/>' % (d, f(width)) for d in shapes)))

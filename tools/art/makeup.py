@@ -106,9 +106,28 @@ def lid_shadow(opacity):
     return "".join(out)
 
 
+# The brow picture is tinted twice: a warm (193, 133, 10) for her own brows and the brow palette
+# for a pencil. A multiplied tint only darkens, so the picture is a mid grey with darker hairs:
+# her own brows come out a soft brown, and the dark palette browns stay dark, not black.
+BROW_GREY, BROW_HAIRS = "#858585", "#686868"
+
+
 def brows():
-    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-            % (" ".join(g.brow(F, s) for s in (-1, 1)), WHITE, g.f(F["brow_t"])))
+    out = ['<path d="%s" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
+           % (" ".join(g.brow(F, s) for s in (-1, 1)), BROW_GREY, g.f(F["brow_t"]))]
+    hairs = []
+    for s in (-1, 1):
+        bx, by, bw = F["cx"] + s * F["brow_dx"], F["brow_y"], F["brow_w"]
+        for k in range(7):
+            t = (k + 0.5) / 7.0
+            # along the arch, each hair leaning towards the brow's outer end
+            p0, p1, p2 = ((bx - s * 0.5 * bw, by + 0.1 * bw), (bx + s * 0.05 * bw, by - 0.22 * bw),
+                          (bx + s * 0.5 * bw, by + 0.08 * bw))
+            x, y = ((1 - t) ** 2 * p0[i] + 2 * t * (1 - t) * p1[i] + t * t * p2[i] for i in (0, 1))
+            hairs.append("M %s l %s" % (P(x - s * 3, y + 3), P(s * 7, -5)))
+    out.append('<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linecap="round"/>'
+               % (" ".join(hairs), BROW_HAIRS))
+    return "".join(out)
 
 
 def lips(colour):
@@ -124,13 +143,75 @@ def blush():
                    for s in (-1, 1))
 
 
-def lash_piece(s):
-    """A tuft of three lashes in a 30 x 14 box, leaning outwards."""
-    return ''.join('<path d="M %s q %s %s" fill="none" stroke="%s" stroke-width="2.6" stroke-linecap="round"/>'
-                   % (P(9 + 6 * k, 13), P(s * 2, -6), P(s * 4, -11), WHITE) for k in range(3))
+# Where the scene stands each lash piece (scene x, y); its painting tests the pieces' boxes.
+LASH_PIECES = {"L": [(293, 566), (243, 574), (211, 560), (228, 536), (254, 523)],
+               "R": [(452, 566), (504, 571), (535, 556), (515, 532), (491, 521)]}
+LASH_UPPER = (1, 2, 3)
+# Where the wand's bristles are drawn in its 277 x 240 pictures: 24 left of and 103 above their middle.
+LASH_WAND_HEAD = (277 / 2.0 - 24, 120 - 103)  # pieces 1 to 3 sit along the upper lid, 4 and 5 along the lower
+
+
+def _quad(p0, p1, p2, t):
+    return tuple((1 - t) ** 2 * p0[i] + 2 * t * (1 - t) * p1[i] + t * t * p2[i] for i in (0, 1))
+
+
+def lash_roots(side, upper):
+    """Points along one lid with the direction a lash grows there: (x, y, dx, dy), stage units."""
+    w, h = F["eye_w"], F["eye_h"]
+    ex, ey, s = [e for e in g.eye_centres(F) if (e[2] < 0) == (side == "L")][0]
+    if upper:
+        p0, p1, p2 = (ex - s * 0.5 * w, ey + 0.1 * h), (ex - s * 0.08 * w, ey - 1.12 * h), (ex + s * 0.5 * w, ey - 0.08 * h)
+        ts, length = [0.1 + 0.84 * k / 10.0 for k in range(11)], 0.42 * h
+    else:
+        p0, p1, p2 = (ex - s * 0.3 * w, ey + 0.42 * h), (ex + s * 0.1 * w, ey + 0.62 * h), (ex + s * 0.46 * w, ey + 0.08 * h)
+        ts, length = [0.12 + 0.76 * k / 5.0 for k in range(6)], 0.16 * h
+    out = []
+    for t in ts:
+        x, y = _quad(p0, p1, p2, t)
+        # away from the eye's middle, leaning towards its outer corner, longer in the middle
+        dx, dy = x - ex, y - ey
+        n = (dx * dx + dy * dy) ** 0.5 or 1.0
+        k = length * (0.7 + 0.6 * t * (1 - t) * 4 * 0.5)
+        out.append((x, y, (dx / n + s * 0.35) * k, (dy / n) * k))
+    return out
+
+
+def lash_piece_lashes(side, k):
+    """The lashes piece k (1..5) draws: the part of its lid nearest to where it stands."""
+    upper = k in LASH_UPPER
+    mine = [n for n in range(1, 6) if (n in LASH_UPPER) == upper]
+    here = lambda n: (LASH_PIECES[side][n - 1][0], 1024 - LASH_PIECES[side][n - 1][1])  # noqa: E731
+    out = []
+    for x, y, dx, dy in lash_roots(side, upper):
+        nearest = min(mine, key=lambda n: (here(n)[0] - x) ** 2 + (here(n)[1] - y) ** 2)
+        if nearest == k:
+            out.append((x, y, dx, dy))
+    return out
+
+
+def lash_piece(side, k):
+    """Lashes rooted along the lid, curling outwards: drawn near white, the brush's colour tints them."""
+    d = " ".join("M %s q %s %s" % (P(x, y), P(dx * 0.35 - dy * 0.15, dy * 0.55), P(dx, dy))
+                 for x, y, dx, dy in lash_piece_lashes(side, k))
+    return '<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linecap="round"/>' % (d, WHITE)
+
+
+def lash_piece_extent(side, k):
+    """How far the piece's lashes reach from where it stands, (half width, half height)."""
+    cx, cy = LASH_PIECES[side][k - 1][0], 1024 - LASH_PIECES[side][k - 1][1]
+    pts = []
+    for x, y, dx, dy in lash_piece_lashes(side, k):
+        pts += [(x, y), (x + dx, y + dy)]
+    return (max(abs(x - cx) for x, _ in pts) + 2, max(abs(y - cy) for _, y in pts) + 2)
 
 
 # --- the worn pieces ------------------------------------------------------------------------------
+
+def hair_keepout():
+    """What the worn hair leaves open: the face, and the neck and shoulders it falls behind, so a
+    necklace (drawn under the hair) shows with every style."""
+    return (g.face_keepout(F), g.neck(F), g.shoulders(F, 1030))
+
 
 def hair(n):
     style = dressup.HAIR_STYLES[(n - 1) % len(dressup.HAIR_STYLES)]
@@ -141,21 +222,20 @@ def hair(n):
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4"/>' % g.ponytail(F)
     if style == "bun":
         extra = '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4"/>' % g.bun(F)
-    face = g.head(F, "round")
-    # The hair is drawn over the whole face, so it keeps off the widest face below the fringe line.
-    mask = ('<mask id="face" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
-            '<rect width="768" height="1024" fill="#fff"/><path d="%s" fill="#000"/></mask>'
-            '<mask id="fringe" maskUnits="userSpaceOnUse" x="0" y="0" width="768" height="1024">'
-            '<rect width="768" height="1024" fill="#fff"/><clipPath id="low"><rect x="0" y="%s" width="768" height="1024"/>'
-            '</clipPath><path d="%s" fill="#000" clip-path="url(#low)"/></mask>' % (face, g.f(F["brow_y"] - 22), face))
+    keep = hair_keepout()
+    mask = g.keepout_mask("keep", keep, 2.5)
+    # the hair's own edge where the mask cut its outline away
+    edge = g.keepout_edge("edge", keep, 10, back)
+    # Curtains beside a centre parting stop at her face, clear of the eyes; a fringe is drawn over it.
+    front_mask = ' mask="url(#keep)"' if style in ("wavy", "ponytail", "bun") else ""
     if style == "curly":
-        piece = (mask + '<g mask="url(#face)"><path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>'
-                 '<path d="%s" fill="url(#cloth)"/></g><g mask="url(#fringe)"><path d="%s" fill="none" '
-                 'stroke="${outline}" stroke-width="7"/><path d="%s" fill="url(#cloth)"/></g>' % (back, back, front, front))
+        piece = (mask + '<g mask="url(#keep)"><path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>'
+                 '<path d="%s" fill="url(#cloth)"/></g>%s<path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>'
+                 '<path d="%s" fill="url(#cloth)"/>' % (back, back, edge, front, front))
     else:
-        piece = (mask + extra + '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4" mask="url(#face)"/>'
-                 % back + '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4" stroke-linejoin="round" '
-                 'mask="url(#fringe)"/>' % front)
+        piece = (mask + extra + '<path d="%s" fill="url(#cloth)" stroke="${outline}" stroke-width="4" mask="url(#keep)"/>'
+                 % back + ("" if front_mask else edge) + '<path d="%s" fill="url(#cloth)" stroke="${outline}" '
+                 'stroke-width="4" stroke-linejoin="round"%s/>' % (front, front_mask) + (edge if front_mask else ""))
     piece += ('<path d="%s" fill="none" stroke="${tone_light}" stroke-width="10" stroke-linecap="round" opacity="0.6"/>'
               % g.shine(F))
     return piece
@@ -163,16 +243,16 @@ def hair(n):
 
 def earrings(n):
     out = []
-    for s in (-1, 1):
-        x, y = F["cx"] + s * 163, 556
+    for x, y, s in g.earlobes(F):
         if n % 2:
             out.append('<path d="M %s v 12" stroke="${outline}" stroke-width="3"/>' % P(x, y) +
                        '<path d="M %s l 10,14 -10,16 -10,-16 Z" fill="url(#cloth)" stroke="${outline}" stroke-width="3" '
                        'stroke-linejoin="round"/>' % P(x, y + 8))
         else:
-            out.append('<circle cx="%s" cy="%s" r="13" fill="none" stroke="${outline}" stroke-width="8"/>'
+            out.append('<circle cx="%s" cy="%s" r="4" fill="${tone}" stroke="${outline}" stroke-width="2"/>'
+                       '<circle cx="%s" cy="%s" r="13" fill="none" stroke="${outline}" stroke-width="8"/>'
                        '<circle cx="%s" cy="%s" r="13" fill="none" stroke="${tone}" stroke-width="5"/>'
-                       % (g.f(x), g.f(y + 18), g.f(x), g.f(y + 18)))
+                       % (g.f(x), g.f(y), g.f(x), g.f(y + 16), g.f(x), g.f(y + 16)))
     return "".join(out)
 
 
@@ -327,11 +407,22 @@ def items():
                               '<path d="M 150,22 C 128,22 128,60 140,68 L 160,68 C 172,60 172,22 150,22 Z" fill="%s" '
                               'stroke="${outline}" stroke-width="3"/><path d="M 142,34 q 6,-6 10,-6" stroke="#fff" '
                               'stroke-width="3" fill="none" stroke-linecap="round"/>' % WHITE)
-    out["eyelash_stick.png"] = rr(133, 42, 12, 46, 5, "#795548", 3) + rr(131, 42, 16, 8, 3, "url(#metal)", 2)
-    out["eyelash_brush.png"] = (rr(137, 2, 4, 42, 2, WHITE, 1.5) +
-                                "".join('<path d="M %s h 22" stroke="%s" stroke-width="3" stroke-linecap="round"/>'
-                                        '<path d="M %s h 22" stroke="${outline}" stroke-width="1" opacity="0.5"/>'
-                                        % (P(128, 6 + 4.5 * k), WHITE, P(128, 7.5 + 4.5 * k)) for k in range(8)))
+    # The mascara wand stands in its handle: the scene paints lashes 24 left of and 103 above
+    # where it holds the wand (the picture's middle), so the bristles are drawn there and the
+    # handle, which sits in the shelf, is where the finger holds it.
+    hx, hy = LASH_WAND_HEAD
+    out["eyelash_stick.png"] = (
+        '<path d="M %s L %s" stroke="${outline}" stroke-width="6" stroke-linecap="round"/>'
+        '<path d="M %s L %s" stroke="#cfd8dc" stroke-width="3" stroke-linecap="round"/>'
+        % (P(hx + 3, hy + 14), P(138, 112), P(hx + 3, hy + 14), P(138, 112)) +
+        rr(130, 106, 17, 10, 3, "url(#metal)", 2.5) + rr(131, 114, 15, 56, 6, "#795548", 3) +
+        '<path d="M 135,120 v 42" stroke="#a1887f" stroke-width="3" stroke-linecap="round"/>')
+    bristles = "".join('<path d="M %s h %s" stroke="%s" stroke-width="2.6" stroke-linecap="round"/>'
+                       % (P(hx - 10 + 0.25 * k, hy - 13 + 3.25 * k), g.f(20 - abs(k - 4) * 1.6 + 0.5), WHITE)
+                       for k in range(9))
+    out["eyelash_brush.png"] = ('<ellipse cx="%s" cy="%s" rx="5" ry="16" transform="rotate(-14 %s %s)" fill="%s" '
+                                'stroke="${outline}" stroke-width="2"/>' % (g.f(hx), g.f(hy), g.f(hx), g.f(hy), WHITE)
+                                + bristles)
     out["eyebrow_bottom.png"] = rr(126, 46, 16, 42, 3, "#8d6e63", 3) + '<path d="M 131,50 v 34" stroke="#bcaaa4" stroke-width="3"/>'
     out["eyebrow_top.png"] = ('<path d="M 128,48 L 128,22 L 134,4 L 140,22 L 140,48 Z" fill="%s" stroke="${outline}" '
                               'stroke-width="2.5" stroke-linejoin="round"/><path d="M 128,24 L 140,24" stroke="${outline}" '
@@ -374,7 +465,7 @@ def families():
 
     for n in range(1, 5):
         template, v = tables.girl_layer("makeup_body.svg", F, n, (384, 512, 768, 1024), 900)
-        v.update(head_round=g.head(F, "round"), irises=irises(tables.GIRLS[n]), lashes=natural_lashes(), blush="")
+        v.update(irises=irises(tables.GIRLS[n]), lashes=natural_lashes(), blush="")
         out["Character%d_makeup.png" % n] = (template, v)
     def at(x, y, name):
         return tables.placed(x, y, *sizes.get(name, {"size": (768, 1024)})["size"])
@@ -390,9 +481,11 @@ def families():
     piece("lips_white.png", '<path d="%s" fill="none" stroke="#ffffff" stroke-width="4" stroke-linecap="round" '
           'opacity="0.85"/>' % g.lips_shine(F), at(375, 363, "lips_white.png"))
     piece("whitemakeupglow.png", blush(), at(377, 455, "whitemakeupglow.png"))
-    for side, s in (("L", -1), ("R", 1)):
+    for side in ("L", "R"):
         for k in range(1, 6):
-            piece("eyelash%d_%s.png" % (k, side), lash_piece(s))
+            x, y = LASH_PIECES[side][k - 1]
+            name = "eyelash%d_%s.png" % (k, side)
+            piece(name, lash_piece(side, k), at(x, y, name))
     piece("shelf.png", SHELF)
     for name, (kind, colour) in BUTTONS.items():
         piece(name, category_button(kind, colour))

@@ -10,10 +10,12 @@ Templates are ordinary SVG with ${name} slots (Python string.Template) and
 <!--part NAME--> lines that pull in art/parts/NAME.svg, filled with the same values.
 
   render.py --manifests DIR --art DIR --out DIR [--svg DIR] [--jobs N] [--rsvg PROGRAM]
+            [--drawn DIR --pngquant PROGRAM --optipng PROGRAM --picture-error PROGRAM --min-db DB]
   render.py --check --manifests DIR --out DIR [--require screens,bath,...]
 """
 import argparse
 import concurrent.futures
+import hashlib
 import os
 import re
 import shutil
@@ -21,6 +23,7 @@ import string
 import struct
 import subprocess
 import sys
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -138,6 +141,46 @@ def svg_for(name, size, art_dir, families):
         return fill(f.read(), values, art_dir)
 
 
+def read_png(path):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA, non-interlaced PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour, _c, _f, interlace = struct.unpack(">IIBBBBB", body)
+            assert (depth, colour, interlace) == (8, 6, 0), "%s: not 8-bit RGBA" % path
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * 4
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        ft = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if ft == 1:
+                line[i] = (line[i] + a) & 255
+            elif ft == 2:
+                line[i] = (line[i] + b) & 255
+            elif ft == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ft == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return w, h, rows
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)
@@ -166,10 +209,104 @@ def pictures(manifests):
     return [(stem, name, size) for name, (stem, size) in sorted(chosen.items())]
 
 
+OPTIMISED_LIST = ".optimised"
+
+
+def file_hash(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def optimise_one(args, drawn, out):
+    """Writes the smallest faithful copy of the drawn picture `drawn` to `out`: quantised to a
+    palette when that stays within args.min_db of the drawing, else losslessly recompressed.
+    Returns (how, error or None)."""
+    tmp = out + ".tmp.png"
+    try:
+        if args.pngquant and args.picture_error:
+            # No dithering: it adds noise everywhere to spread the error of flat areas, which
+            # lowers the PSNR and grows the file.
+            p = subprocess.run([args.pngquant, "--speed", "1", "--nofs", "--strip", "--force", "--output", tmp, drawn],
+                               capture_output=True, text=True)
+            if p.returncode == 0 and os.path.isfile(tmp):
+                e = subprocess.run([args.picture_error, drawn, tmp], capture_output=True, text=True)
+                verdict = e.stdout.strip()
+                if e.returncode != 0:
+                    return None, "%s: %s" % (os.path.basename(drawn), e.stderr.strip())
+                faithful = verdict == "lossless" or float(verdict) >= args.min_db
+                if faithful and os.path.getsize(tmp) < os.path.getsize(drawn):
+                    os.replace(tmp, out)
+                    return "quantised", None
+            # pngquant exits 98/99 when it cannot reach its own quality bar: not an error.
+        shutil.copyfile(drawn, tmp)
+        if args.optipng:
+            p = subprocess.run([args.optipng, "-quiet", "-o2", "-strip", "all", tmp], capture_output=True, text=True)
+            if p.returncode != 0:
+                return None, "%s: optipng: %s" % (os.path.basename(drawn), p.stderr.strip())
+        os.replace(tmp, out)
+        return "lossless", None
+    finally:
+        if os.path.exists(tmp):
+            os.remove(tmp)
+
+
+def optimise(args, names):
+    """Optimises every drawn picture into args.out. A picture whose drawing did not change since
+    the last run keeps its optimised file (its drawing's hash is remembered beside it)."""
+    missing = [t for t, p in (("pngquant", args.pngquant), ("optipng", args.optipng),
+                              ("velvet-picture-error", args.picture_error)) if not p]
+    if missing:
+        print("art: %s not available; pictures are %s" % (
+            ", ".join(missing), "copied as drawn" if not args.optipng else "optimised losslessly only"))
+    memo_path = os.path.join(args.out, OPTIMISED_LIST)
+    memo = {}
+    if os.path.isfile(memo_path):
+        with open(memo_path, encoding="utf-8") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 3:
+                    memo[parts[0]] = (parts[1], parts[2])
+    tools = "%s %s %s %s" % (bool(args.pngquant), bool(args.optipng), bool(args.picture_error), args.min_db)
+    tools_key = hashlib.sha256(tools.encode()).hexdigest()[:12]
+
+    def run(name):
+        drawn, out = os.path.join(args.drawn, name), os.path.join(args.out, name)
+        h = file_hash(drawn)
+        if memo.get(name, (None, None)) == (h, tools_key) and os.path.isfile(out):
+            return name, h, "kept", None
+        how, err = optimise_one(args, drawn, out)
+        return name, h, how, err
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        results = list(pool.map(run, names))
+    errors = [r[3] for r in results if r[3]]
+    if errors:
+        raise ArtError("optimising failed:\n  " + "\n  ".join(errors))
+    with open(memo_path, "w", encoding="utf-8") as f:
+        f.write("".join("%s %s %s\n" % (n, h, tools_key) for n, h, _how, _e in sorted(results)))
+    counts = {}
+    for r in results:
+        counts[r[2]] = counts.get(r[2], 0) + 1
+    drawn_bytes = sum(os.path.getsize(os.path.join(args.drawn, n)) for n in names)
+    out_bytes = sum(os.path.getsize(os.path.join(args.out, n)) for n in names)
+    print("art: optimised %d pictures from %.1f to %.1f MB (%s)" % (
+        len(names), drawn_bytes / 1e6, out_bytes / 1e6, ", ".join("%d %s" % (v, k) for k, v in sorted(counts.items()))))
+
+
+def remove_stale(folder, before, now):
+    """Removes what an earlier run wrote into `folder` and this one did not."""
+    for name in set(before) - set(now):
+        if safe_file_name(name) and os.path.isfile(os.path.join(folder, name)):
+            os.remove(os.path.join(folder, name))
+
+
 def render(args):
     manifests = read_manifests(args.manifests)
     families = tables.families()
     os.makedirs(args.out, exist_ok=True)
+    # Without a separate folder for the drawings, they are written straight into the output.
+    drawn_dir = args.drawn or args.out
+    os.makedirs(drawn_dir, exist_ok=True)
     svg_dir = args.svg or os.path.join(args.out, "..", "art-svg")
     os.makedirs(svg_dir, exist_ok=True)
     jobs, missing = [], []
@@ -186,7 +323,7 @@ def render(args):
         svg_path = os.path.join(svg_dir, name[:-4] + ".svg")
         with open(svg_path, "w", encoding="utf-8") as f:
             f.write(text)
-        jobs.append((svg_path, os.path.join(args.out, name), w, h))
+        jobs.append((svg_path, os.path.join(drawn_dir, name), w, h))
 
     def run(job):
         svg_path, png_path, w, h = job
@@ -204,16 +341,17 @@ def render(args):
         raise ArtError("rendering failed:\n  " + "\n  ".join(errors))
     # A picture whose drawing is gone must not linger, or the game would keep showing it instead
     # of its stand-in. Only what an earlier run rendered is removed.
-    listing = os.path.join(args.out, RENDERED_LIST)
     now = sorted(os.path.basename(j[1]) for j in jobs)
-    if os.path.isfile(listing):
-        with open(listing, encoding="utf-8") as f:
-            before = [line.rstrip("\n") for line in f if line.strip()]
-        for name in set(before) - set(now):
-            if safe_file_name(name) and os.path.isfile(os.path.join(args.out, name)):
-                os.remove(os.path.join(args.out, name))
-    with open(listing, "w", encoding="utf-8") as f:
-        f.write("".join(n + "\n" for n in now))
+    for folder in sorted({drawn_dir, args.out}):
+        listing = os.path.join(folder, RENDERED_LIST)
+        if os.path.isfile(listing):
+            with open(listing, encoding="utf-8") as f:
+                remove_stale(folder, [line.rstrip("\n") for line in f if line.strip()], now)
+    if drawn_dir != args.out:
+        optimise(args, now)
+    for folder in sorted({drawn_dir, args.out}):
+        with open(os.path.join(folder, RENDERED_LIST), "w", encoding="utf-8") as f:
+            f.write("".join(n + "\n" for n in now))
     # The rendered folder is a whole assets folder: pictures not drawn yet keep their stand-ins.
     standins = os.path.join(args.out, "standins")
     os.makedirs(standins, exist_ok=True)
@@ -258,6 +396,11 @@ def main(argv=None):
     ap.add_argument("--rsvg", default="rsvg-convert")
     ap.add_argument("--check", action="store_true")
     ap.add_argument("--require", default="")
+    ap.add_argument("--drawn", help="where the drawings are rendered; --out then gets their optimised copies")
+    ap.add_argument("--pngquant", default="")
+    ap.add_argument("--optipng", default="")
+    ap.add_argument("--picture-error", default="", help="the velvet-picture-error program (PSNR of two PNGs)")
+    ap.add_argument("--min-db", type=float, default=45.0, help="a quantised picture must stay within this PSNR")
     ap.add_argument("--verbose", action="store_true")
     args = ap.parse_args(argv)
     import standins

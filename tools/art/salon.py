@@ -408,9 +408,6 @@ def tools(sizes):
                                    'fill="#f8bbd0"/>' + "".join('<circle cx="%d" cy="%d" r="2.5" fill="${outline}"/>'
                                                                 % (x, y) for x in (31, 45, 59) for y in (28, 46, 64)))
     T["Towel_Move.png"] = '<g transform="scale(1.45,2.3)">%s</g>' % _towel()
-    T["Hairwash_waterdrop.png"] = ('<path d="M 16,3 C 22,12 27,18 27,22 A 11,10 0 0 1 5,22 C 5,18 10,12 16,3 Z" '
-                                   'fill="#81d4fa" stroke="${outline}" stroke-width="2"/><circle cx="12" cy="21" r="3" '
-                                   'fill="#ffffff" opacity="0.8"/>')
     T["water5.png"] = ''.join('<path d="M %d,%d C %d,%d %d,%d %d,%d A 8,8 0 0 1 %d,%d C %d,%d %d,%d %d,%d Z" '
                               'fill="#4fc3f7" opacity="0.8"/>' % (x, y, x + 4, y + 8, x + 8, y + 12, x + 8, y + 16, x - 8,
                                                                    y + 16, x - 8, y + 12, x - 4, y + 8, x, y)

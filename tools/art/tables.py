@@ -55,7 +55,7 @@ def girl_values(F, girl, hair_bottom):
     G = GIRLS[girl]
     v = dict(G)
     v.update(
-        head=g.head(F, G["face"]), ears=g.ears(F), neck=g.neck(F), chin_shadow=g.chin_shadow(F), nose=g.nose(F),
+        head=g.head(F, G["face"]), ears=g.ears(F), neck=g.neck(F), neck_sides=g.neck_sides(F), chin_shadow=g.chin_shadow(F), nose=g.nose(F),
         hair_back=g.hair_back(F, G["style"], hair_bottom), hair_front=g.hair_front(F, G["style"]),
         shine=g.shine(F), cap=g.cap(F),
         blush="".join('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#${gid}blush)"/>'
@@ -175,6 +175,9 @@ CARD_TONES = {1: ("#fde3ee", "#f48fb1"), 2: ("#e3f2fd", "#64b5f6"), 3: ("#e8f5e9
 def portrait(girl):
     v = girl_values(PORTRAIT, girl, 372)
     v["card"], v["card_deep"] = CARD_TONES[girl]
+    # drawn on a 260-wide card, shown a little narrower so the arrows beside it can be a finger wide
+    # and still clear it at the top of their pulse
+    v["vb"] = "0 0 260 380"
     return v
 
 

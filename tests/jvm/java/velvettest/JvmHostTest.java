@@ -37,6 +37,7 @@ public final class JvmHostTest {
             case "reload": reload(); break;
             case "lifecycle": lifecycle(); break;
             case "touch": touch(); break;
+            case "oddtouches": oddTouches(); break;
             case "analytics": analytics(); break;
             case "bridge": bridge(new File(args[3])); break;
             case "gles2": gles2(); break;
@@ -253,6 +254,51 @@ public final class JvmHostTest {
         expect("the title again needs a picture", VelvetRenderer.nativeAdvance(), true);
         VelvetRenderer.nativeRender();
         expect("then the title is still again", VelvetRenderer.nativeAdvance(), false);
+    }
+
+    // What a host may send by mistake: an id twice in one set, and points that are not numbers,
+    // on the title's play button and in the makeup table's bottom strips. Under the sanitizers a
+    // freed touch or an overflowing difference stops the JVM.
+    private static void oddTouches() {
+        start();
+        float[] playX = {532, 532}, playY = {1024 - 308, 1024 - 308};
+        VelvetRenderer.nativeTouchesBegin(new int[] {0, 0}, playX, playY);
+        frames(1);
+        VelvetRenderer.nativeTouchesEnd(new int[] {0, 0}, playX, playY);
+        frames(2);
+        expect("an id twice is one tap on play", status().get("scene"), "girl1_selection");
+        tapView(240, 1024 - 362);  // the girl
+        frames(2);
+        tapView(240, 1024 - 362);  // the chooser's first activity, the bath
+        frames(2);
+        expect("on to the bath", status().get("scene"), "BathView");
+        tapView(69, 1024 - 829);  // settings; frames follow the wall clock, so its slide needs real time
+        try {
+            Thread.sleep(250);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+        frames(2);
+        tapView(269, 1024 - 829);  // makeup
+        frames(2);
+        expect("on to the makeup table", status().get("scene"), "weddingmakeup");
+        float inf = Float.POSITIVE_INFINITY, nan = Float.NaN;
+        float[][] strokes = {{-inf, 974}, {inf, 974}, {nan, 974}, {400, nan}, {-inf, -inf}};
+        for (float[] p : strokes) {
+            VelvetRenderer.nativeTouchesBegin(new int[] {2}, new float[] {400}, new float[] {974});
+            frames(1);
+            VelvetRenderer.nativeTouchesMove(new int[] {2}, new float[] {p[0]}, new float[] {p[1]});
+            frames(1);
+            VelvetRenderer.nativeTouchesEnd(new int[] {2}, new float[] {p[0]}, new float[] {p[1]});
+            frames(1);
+            VelvetRenderer.nativeTouchesBegin(new int[] {3}, new float[] {p[0]}, new float[] {p[1]});
+            VelvetRenderer.nativeTouchesEnd(new int[] {3}, new float[] {p[0]}, new float[] {p[1]});
+            frames(1);
+        }
+        expect("the makeup table goes on", status().get("scene"), "weddingmakeup");
+        VelvetRenderer.nativeKeyBack();
+        frames(2);
+        expect("and still answers its back key", status().get("scene"), "girl1_selection");
     }
 
     // A real analytics collection endpoint on 127.0.0.1 (the JDK's HTTP server) behind the

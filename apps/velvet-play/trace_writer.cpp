@@ -1,0 +1,86 @@
+#include "trace_writer.h"
+
+#include "engine/trace.h"
+#include "json.h"
+
+namespace play {
+
+TraceWriter::~TraceWriter() {
+    if (out_.isOpen()) ve::trace::setSink(nullptr);  // the file itself is dropped unless closed
+}
+
+bool TraceWriter::open(const std::string& path, std::string& why) {
+    if (!out_.open(path, why)) return false;
+    out_.write("{\"displayTimeUnit\":\"ms\",\"traceEvents\":[\n");
+    event(R"({"name":"process_name","ph":"M","pid":1,"tid":1,"args":{"name":"velvet-play"}})");
+    event(R"({"name":"thread_name","ph":"M","pid":1,"tid":1,"args":{"name":"game"}})");
+    ve::trace::setSink([this](const ve::trace::Span& s) {
+        std::string e;
+        JsonWriter w(e);
+        w.beginObject(true);
+        w.key("name");
+        w.value(s.name);
+        w.key("cat");
+        w.value(std::string_view(s.name) == "frame" ? "frame" : "phase");
+        w.key("ph");
+        w.value("X");
+        w.key("ts");
+        w.precise(s.startUs);
+        w.key("dur");
+        w.precise(s.lengthUs);
+        w.key("pid");
+        w.value(1);
+        w.key("tid");
+        w.value(1);
+        w.key("args");
+        w.beginObject(true);
+        w.key("frame");
+        w.value(s.frame);
+        w.endObject();
+        w.endObject();
+        event(e);
+    });
+    return true;
+}
+
+void TraceWriter::event(const std::string& json) {
+    if (!out_.isOpen()) return;
+    if (!first_) out_.write(",\n");
+    first_ = false;
+    out_.write(json);
+}
+
+void TraceWriter::line(int number, const std::string& text) {
+    if (!out_.isOpen()) return;
+    std::string e;
+    JsonWriter w(e);
+    w.beginObject(true);
+    w.key("name");
+    w.value("line " + std::to_string(number) + ": " + text);
+    w.key("cat");
+    w.value("script");
+    w.key("ph");
+    w.value("i");
+    w.key("s");
+    w.value("t");
+    w.key("ts");
+    w.precise(ve::trace::nowUs());
+    w.key("pid");
+    w.value(1);
+    w.key("tid");
+    w.value(1);
+    w.endObject();
+    event(e);
+}
+
+bool TraceWriter::close(std::string& why) {
+    if (!out_.isOpen()) {
+        why = "no trace is open";
+        return false;
+    }
+    ve::trace::setSink(nullptr);
+    out_.write("\n]}\n");
+    return out_.commit(why);
+}
+
+}  // namespace play
