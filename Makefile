@@ -3,7 +3,8 @@
 #
 #   make run     the desktop game, or the demo played headless into out/demo/ without a display
 #   make test    every test (unit, scene, JVM, window, acceptance scripts)
-#   make bench   the performance report (one table, and the idle desktop game's CPU use)
+#   make bench   the performance report (one table, the memory at the title before and after a
+#                tour of the scenes, and the idle desktop game's CPU use)
 #   make bench-micro  the micro-benchmarks (Google Benchmark)
 #   make asan    the sanitizer build and its test suite
 #   make monkey  a monkey run under the sanitizers (MONKEY_SEED, MONKEY_EVENTS)
@@ -19,6 +20,8 @@
 #   make bench-web  the page's load (bytes and time to the title and to the first tap, at full
 #                speed and on a slow phone's line, beside the title-only limit), the offline second
 #                visit, and the bunnymark beside PixiJS 7, in headless Chromium
+#   make contact-sheet  each girl played through every scene and her salon hair in every style and
+#                length, on one page: out/contact-sheet/index.html and contact-sheet.png
 
 RELEASE := build/release
 ASAN := build/asan
@@ -31,11 +34,11 @@ SOAK_SEED ?= 1
 SOAK_SWAPS ?= 10000
 FUZZ_SECONDS ?= 60
 # The tests that run under ThreadSanitizer: the HTTP client and transport, the log, and the runner.
-TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
+TSAN_TESTS ?= ^(HttpClientTest|ServicesTest|LogTest|AnalyticsHttpTest|SilentServerTest|CurlTransport|CommandLine|Script)\.|^TrimmingTest\.PicturesMadeSideBySide|^PictureMemoryTest\.PicturesFirstShownTogether|^acceptance\.(analytics_endpoint|lifecycle|title_screen)$$
 
 WEB_PORT ?= 8000
 
-.PHONY: browser-driver run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web
+.PHONY: browser-driver run test bench bench-micro asan monkey soak fuzz tsan deps build clean web serve bench-web contact-sheet
 
 run: build
 	@sh tools/run-game.sh $(RELEASE)
@@ -52,6 +55,8 @@ browser-driver:
 
 bench: build
 	@$(RELEASE)/bench/velvet-bench
+	@echo
+	@sh bench/tour_memory.sh $(RELEASE)
 	@echo
 	@sh bench/idle_cpu.sh $(RELEASE) 20
 
@@ -112,5 +117,8 @@ serve:
 bench-web: web browser-driver
 	node tests/web/bench_web.js --site build/web
 
+contact-sheet: build
+	python3 tools/art/contact_sheet.py --runner $(RELEASE)/bin/velvet-play --out out/contact-sheet --check
+
 clean:
-	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo
+	rm -rf build/release build/asan build/tsan build/fuzz build/web out/demo out/contact-sheet

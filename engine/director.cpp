@@ -5,6 +5,7 @@
 
 #include "engine/layer.h"
 #include "engine/render_queue.h"
+#include "engine/texture.h"
 #include "engine/trace.h"
 
 namespace ve {
@@ -57,6 +58,7 @@ void Director::swapScene() {
     old.reset();
     running_->onEnter();
     running_->onEntered();
+    purgeAfterFrame_ = true;
 }
 
 void Director::queueTouches(TouchPhase phase, std::vector<std::pair<int, Vec2>> t) {
@@ -157,6 +159,14 @@ void Director::prepareQueue() {
     // Nothing outside the window can show: its quads are not built or kept.
     q.setBounds(Rect(0, 0, win.width, win.height));
     if (running_) running_->visit(q, Affine::identity());
+    if (running_ && !q.unmeasured().empty()) {
+        // Pictures shown for the first time are decoded now, side by side, and the frame is
+        // queued again with their margins known: it covers what every later frame covers.
+        trace::Scope decoding("decode pictures", frames_);
+        TextureCache::instance().preparePixels(q.unmeasured());
+        q.clear();
+        running_->visit(q, Affine::identity());
+    }
     stats_.quads = unsigned(q.quads().size());
     stats_.drawCalls = q.drawCalls();
     stats_.pixels = q.coveredPixels();
@@ -205,6 +215,15 @@ void Director::runHooks() {
     }
 }
 
+void Director::endFrame() {
+    AutoreleasePool::instance().drain();
+    if (!purgeAfterFrame_) return;
+    // The old scene and whatever the frame's pool held of it are gone now: the pictures nothing
+    // uses any more go with them, so memory comes back to what the new scene needs.
+    purgeAfterFrame_ = false;
+    TextureCache::instance().purgeUnused();
+}
+
 void Director::step(float dt) {
     {
         trace::Scope span("input", frames_);
@@ -230,7 +249,7 @@ bool Director::mainLoop(float dt, bool evenIfUnchanged) {
         drawn = present(evenIfUnchanged);
         ++frames_;
     }
-    AutoreleasePool::instance().drain();
+    endFrame();
     return drawn;
 }
 
@@ -243,7 +262,7 @@ bool Director::advance(float dt) {
         changed = frameChanged();
         ++frames_;
     }
-    AutoreleasePool::instance().drain();
+    endFrame();
     return changed;
 }
 
@@ -263,6 +282,7 @@ void Director::reset() {
         running_.reset();
     }
     AutoreleasePool::instance().drain();
+    purgeAfterFrame_ = false;
     touches_.removeAllHandlers();
     hooks_.clear();
     designSize_ = {};

@@ -36,6 +36,8 @@ public:
     virtual bool wantsFrame() const { return false; }
     // The GL context was re-created: rebuild every GPU object.
     virtual void reloadAll() {}
+    // Bytes of GPU memory the pictures and render textures it holds take now.
+    virtual size_t textureBytes() const { return 0; }
     // Waits until the frame submitted last has been drawn (only frame traces ask for this).
     virtual void finishFrame() {}
 };
@@ -137,6 +139,7 @@ private:
     bool present(bool evenIfUnchanged);
     void runHooks();
     void dispatchBackKey();
+    void endFrame();  // drains the frame's pool, then drops pictures a scene change left unused
 
     Size frameSize_{768, 1024}, designSize_;
     RefPtr<Scene> running_, next_;
@@ -146,6 +149,7 @@ private:
     // Frame signatures: of the frame last handed to the renderer, and whether one was yet.
     uint64_t drawnSignature_ = 0;
     bool drawnOnce_ = false, redraw_ = true, prepared_ = false;
+    bool purgeAfterFrame_ = false;
     std::unique_ptr<RenderQueue> queue_;
     std::vector<const void*> hookKeys_;
     Scheduler scheduler_;

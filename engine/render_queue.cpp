@@ -23,6 +23,7 @@ inline uint64_t rotl(uint64_t x, int r) { return x << r | x >> (64 - r); }
 
 void RenderQueue::clear() {
     quads_.clear();
+    unmeasured_.clear();
     drawCalls_ = 0;
     covered_ = 0;
     hash_ = kHashStart;
@@ -56,7 +57,9 @@ void RenderQueue::add(const Quad& in) {
     if (outside(box)) return;
     const Quad* q = &in;
     Quad cut;
-    if (in.texture && in.uv.size.width > 0 && in.uv.size.height > 0) {
+    if (in.texture && !in.texture->marginsKnown()) {
+        if (unmeasured_.empty() || unmeasured_.back() != in.texture) unmeasured_.push_back(in.texture);
+    } else if (in.texture && in.uv.size.width > 0 && in.uv.size.height > 0) {
         const Rect& v = in.texture->visibleRect();
         const Rect& uv = in.uv;
         float u0 = std::max(uv.minX(), v.minX()), u1 = std::min(uv.maxX(), v.maxX());

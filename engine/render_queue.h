@@ -49,6 +49,10 @@ public:
     // (pictures know their fully transparent margins); a quad that shows nothing of its picture
     // or lies wholly outside the bounds is not kept.
     void add(const Quad& q);
+    // Pictures of kept quads whose margins are not known yet (files never decoded): their quads
+    // are kept whole. Whoever fills the queue decodes them and fills it again, so that a frame
+    // covers the same whether or not it is the first to show a picture.
+    const std::vector<Texture*>& unmeasured() const { return unmeasured_; }
     const std::vector<Quad>& quads() const { return quads_; }
     // Consecutive quads that share texture and blend function form one draw call.
     unsigned drawCalls() const { return drawCalls_; }
@@ -62,6 +66,7 @@ public:
 private:
     void keep(const Quad& q, float x0, float y0, float x1, float y1);
     std::vector<Quad> quads_;
+    std::vector<Texture*> unmeasured_;
     Rect bounds_;
     bool bounded_ = false;
     unsigned drawCalls_ = 0;

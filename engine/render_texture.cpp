@@ -74,7 +74,15 @@ void RenderTexture::visitNode(Node* node) {
     // (when the visited nodes hold it) must not count as an opaque cover over what came before.
     const bool opaque = texture_->isOpaque();
     texture_->setOpaque(false);
-    node->visit(q, parent ? parent->toWorldTransform() : Affine::identity());
+    const Affine toWorld = parent ? parent->toWorldTransform() : Affine::identity();
+    node->visit(q, toWorld);
+    if (!q.unmeasured().empty()) {
+        // Pictures drawn here for the first time are decoded now, so the capture holds them cut
+        // to their visible parts as a later capture would.
+        TextureCache::instance().preparePixels(q.unmeasured());
+        q.clear();
+        node->visit(q, toWorld);
+    }
     texture_->setOpaque(opaque);
     for (const Quad& quad : q.quads()) {
         quads_.push_back(quad);

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +32,8 @@ Texture::DestroyListener destroyListener = nullptr;
 uint64_t nextSerial = 1;
 }  // namespace
 
+std::atomic<size_t> Texture::heldCpuBytes_{0};
+
 Texture::Texture(std::string n, int w, int h)
     : name_(std::move(n)), w_(w), h_(h), serial_(nextSerial++), visible_(0, 0, float(w), float(h)) {}
 
@@ -43,6 +48,14 @@ void Texture::setDestroyListener(DestroyListener fn) { destroyListener = fn; }
 
 Texture::~Texture() {
     if (destroyListener) destroyListener(this);
+    heldCpuBytes_.fetch_sub(cpuBytes_, std::memory_order_relaxed);
+}
+
+void Texture::countBytes() {
+    size_t now = (part_ ? part_->rgba.size() : 0) + (whole_ ? whole_->rgba.size() : 0);
+    // Unsigned wrap-around makes the difference right in both directions.
+    heldCpuBytes_.fetch_add(now - cpuBytes_, std::memory_order_relaxed);
+    cpuBytes_ = now;
 }
 
 Rect visibleBounds(const Image& img) {
@@ -88,6 +101,15 @@ void Texture::keepPart(std::shared_ptr<const Image> part, const Rect& where) {
     part_ = std::move(part);
     setVisibleRect(where);
     whole_.reset();
+    countBytes();
+}
+
+bool Texture::releasePixels() {
+    if (!part_ || !reproducible_) return false;
+    part_.reset();
+    whole_.reset();
+    countBytes();
+    return true;
 }
 
 namespace {
@@ -107,51 +129,87 @@ void Texture::setImage(Image img) {
         part_ = std::make_shared<const Image>(std::move(img));
         visible_ = Rect(0, 0, float(w_), float(h_));
         whole_.reset();
+        countBytes();
     } else {
         keepPart(cut(std::move(img), r), r);
     }
+    marginsKnown_ = true;
+    reproducible_ = false;
     ++generation;
 }
 
-void Texture::loadPixels() {
-    if (part_) return;
-    const ImageProvider& p = TextureCache::instance().imageProvider();
+std::string Texture::loadPixels(bool overBudget, bool standInEmpty) {
+    if (part_) return {};
+    TextureCache& cache = TextureCache::instance();
+    const ImageProvider& p = cache.imageProvider();
+    const Rect full(0, 0, float(w_), float(h_));
+    reproducible_ = true;  // whatever is made below can be made again the same way
+    std::string problem;
     if (!standIn_ && !path_.empty() && p.decode) {
         Image img;
-        if (p.decode(path_, img) && img.width == w_ && img.height == h_) {
+        if (overBudget) {
+            char text[96];
+            std::snprintf(text, sizeof text, "would pass the decoded-picture budget of %zu MB", cache.decodedBudget_ >> 20);
+            problem = text;
+        } else if (p.decode(path_, img) && img.width > 0 && img.height > 0 &&
+                   img.rgba.size() == size_t(img.width) * size_t(img.height) * 4) {
+            cache.decodes_.fetch_add(1, std::memory_order_relaxed);
+            if (img.width != w_ || img.height != h_) {
+                // A file of another size than the picture was laid out with (one that arrived
+                // after it was first shown as its stand-in): shown whole, stretched over it.
+                if (!marginsKnown_) opaque_ = everyPixelOpaque(img);
+                marginsKnown_ = true;
+                keepPart(std::make_shared<const Image>(std::move(img)), full);
+                return {};
+            }
             Rect r = visibleBounds(img);
+            if (!marginsKnown_) {
+                opaque_ = r == full && everyPixelOpaque(img);
+                marginsKnown_ = true;
+            } else if (!(r == visible_)) {
+                ++generation;  // the file was replaced since it was first decoded
+            }
             keepPart(cut(std::move(img), r), r);
-            return;
+            return {};
+        } else {
+            problem = "is unreadable (does not decode)";
         }
-        logAs(LogLevel::Warning, LogCategory::Engine, "texture: cannot decode \"%s\", drawing its stand-in", name_.c_str());
+        // It keeps the size it was laid out with; its stand-in is drawn at that size.
         standIn_ = true;
         opaque_ = false;
-        if (p.standInBounds) setVisibleRect(p.standInBounds(name_, w_, h_));
+        setVisibleRect(standInEmpty ? Rect() : p.standInBounds ? p.standInBounds(name_, w_, h_) : full);
+        marginsKnown_ = true;
+        ++generation;
+    }
+    if (standInEmpty && !(visible_ == Rect())) {
+        setVisibleRect(Rect());
+        ++generation;
     }
     if (p.standInBounds && p.standInPart) {
         // The part was fixed when the picture was loaded; only that much is drawn.
         keepPart(p.standInPart(name_, w_, h_, visible_), visible_);
     } else if (p.drawStandIn) {
         Image img = p.drawStandIn(name_, w_, h_);
-        Rect r = img.width == w_ && img.height == h_ ? visibleBounds(img) : Rect(0, 0, float(w_), float(h_));
+        Rect r = img.width == w_ && img.height == h_ ? visibleBounds(img) : full;
         if (img.width == w_ && img.height == h_) keepPart(cut(std::move(img), r), r);
-        else keepPart(std::make_shared<const Image>(std::move(img)), Rect(0, 0, float(w_), float(h_)));
+        else keepPart(std::make_shared<const Image>(std::move(img)), full);
     } else {
         auto img = std::make_shared<Image>();
         img->width = w_;
         img->height = h_;
         img->rgba.assign(size_t(w_) * size_t(h_) * 4, 255);
-        keepPart(std::move(img), Rect(0, 0, float(w_), float(h_)));
+        keepPart(std::move(img), full);
     }
+    return problem;
 }
 
 const Image& Texture::visiblePixels() {
-    loadPixels();
+    if (!part_) TextureCache::instance().preparePixels({this});
     return *part_;
 }
 
 const Image& Texture::image() {
-    loadPixels();
+    if (!part_) TextureCache::instance().preparePixels({this});
     const Rect full(0, 0, float(w_), float(h_));
     if (visible_ == full && part_->width == w_ && part_->height == h_) return *part_;
     if (!whole_) {
@@ -164,12 +222,22 @@ const Image& Texture::image() {
         for (int y = 0; y < ph; ++y)
             std::memcpy(&whole_->rgba[(size_t(y0 + y) * size_t(w_) + size_t(x0)) * 4],
                         &part_->rgba[size_t(y) * size_t(part_->width) * 4], size_t(std::max(0, pw)) * 4);
+        countBytes();
     }
     return *whole_;
 }
 
 TextureCache& TextureCache::instance() {
-    static TextureCache* c = new TextureCache();  // outlives every node at exit
+    static TextureCache* c = [] {
+#if defined(__GLIBC__)
+        // Pixel buffers are large and live from a decode to an upload or a scene change. glibc
+        // serves blocks this large by mmap, which gives each one back when freed, but only until
+        // the first such block is freed: then it raises the threshold and serves them from its
+        // heaps, which keep freed pages. A fixed threshold keeps pictures given back.
+        mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+        return new TextureCache();  // outlives every node at exit
+    }();
     return *c;
 }
 
@@ -250,27 +318,33 @@ std::string TextureCache::locate(const std::string& name, std::string* problem) 
 
 std::string TextureCache::fullPathFor(const std::string& name) const { return locate(name, nullptr); }
 
-bool readPngSize(const std::string& path, int& w, int& h, std::string* why) {
-    std::string openWhy;
-    int fd = openRegular(path, openWhy);
-    if (fd < 0) { if (why) *why = openWhy; return false; }
-    unsigned char hdr[24];
+namespace {
+
+inline uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// Reads n bytes at `at`; false when the file ends first.
+bool readAt(int fd, off_t at, unsigned char* buf, size_t n) {
     size_t got = 0;
-    while (got < sizeof hdr) {
-        ssize_t n = ::read(fd, hdr + got, sizeof hdr - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += size_t(n);
+    while (got < n) {
+        ssize_t r = ::pread(fd, buf + got, n - got, at + off_t(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        got += size_t(r);
     }
-    ::close(fd);
-    if (got < 24) { if (why) *why = "truncated"; return false; }
+    return true;
+}
+
+bool pngHeaderSize(int fd, int& w, int& h, std::string* why) {
+    unsigned char hdr[24];
+    if (!readAt(fd, 0, hdr, sizeof hdr)) { if (why) *why = "truncated"; return false; }
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, hdr) || std::string(reinterpret_cast<char*>(hdr + 12), 4) != "IHDR") {
+    if (!std::equal(sig, sig + 8, hdr) || std::memcmp(hdr + 12, "IHDR", 4) != 0) {
         if (why) *why = "not a PNG";
         return false;
     }
-    auto be = [&](int o) { return (uint32_t(hdr[o]) << 24) | (uint32_t(hdr[o + 1]) << 16) | (uint32_t(hdr[o + 2]) << 8) | hdr[o + 3]; };
-    uint32_t W = be(16), H = be(20);
+    uint32_t W = bigEndian32(hdr + 16), H = bigEndian32(hdr + 20);
     if (W == 0 || H == 0 || W > uint32_t(TextureCache::kMaxSide) || H > uint32_t(TextureCache::kMaxSide)) {
         if (why) *why = "absurd size";
         return false;
@@ -280,52 +354,80 @@ bool readPngSize(const std::string& path, int& w, int& h, std::string* why) {
     return true;
 }
 
+// Every chunk (8 bytes of length and type, the data, 4 bytes of checksum) lies inside the file,
+// some image data is there and the end chunk is reached. Reads the chunk heads only.
+bool pngChunksWhole(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return false;
+    const off_t size = st.st_size;
+    constexpr long kMaxChunks = 1L << 20;  // a file of empty chunks is not worth walking further
+    bool data = false;
+    off_t at = 8;
+    unsigned char head[8];
+    for (long n = 0; n < kMaxChunks && at + 12 <= size && readAt(fd, at, head, sizeof head); ++n) {
+        const off_t len = off_t(bigEndian32(head));
+        if (len > size - at - 12) return false;
+        if (std::memcmp(head + 4, "IDAT", 4) == 0) data = true;
+        if (std::memcmp(head + 4, "IEND", 4) == 0) return data;
+        at += 12 + len;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool readPngSize(const std::string& path, int& w, int& h, std::string* why) {
+    std::string openWhy;
+    int fd = openRegular(path, openWhy);
+    if (fd < 0) { if (why) *why = openWhy; return false; }
+    bool ok = pngHeaderSize(fd, w, h, why);
+    ::close(fd);
+    return ok;
+}
+
+bool readWholePngSize(const std::string& path, int& w, int& h, std::string* why) {
+    std::string openWhy;
+    int fd = openRegular(path, openWhy);
+    if (fd < 0) { if (why) *why = openWhy; return false; }
+    bool ok = pngHeaderSize(fd, w, h, why);
+    if (ok && !pngChunksWhole(fd)) {
+        if (why) *why = "does not decode";
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
 size_t TextureCache::decodedBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_) {
-        if (!t->isStandIn() && t->hasImage()) n += size_t(t->pixelWidth()) * size_t(t->pixelHeight()) * 4;
-        // A stand-in is drawn (only its visible part) when it is first shown: counted from the start.
-        if (t->isStandIn()) n += size_t(t->visibleRect().size.width) * size_t(t->visibleRect().size.height) * 4;
-    }
+    for (auto& [k, t] : textures_) n += t->cpuBytes();  // stand-ins' drawn pixels included
     return n;
 }
 
-bool TextureCache::readFile(const std::string& name, std::string& path, int& w, int& h, Image& decoded,
-                            std::string& problem, size_t heldBytes) const {
+void TextureCache::report(const std::string& name, const std::string& problem) {
+    if (problem.empty() || !reported_.insert(name).second) return;
+    logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
+}
+
+bool TextureCache::readFile(const std::string& name, std::string& path, int& w, int& h, std::string& problem) const {
     std::string why;
     path = locate(name, &problem);
     if (path.empty()) return false;
-    if (!readPngSize(path, w, h, &why)) {
-        problem = why == "not a regular file" ? "is not a regular file" : "is unreadable (" + why + ")";
-        return false;
-    }
-    if (!provider_.decode) return true;  // no decoder in this build: the header is all there is to go by
-    // Only a picture that really decodes may give its size to the layout: a header alone can
-    // claim anything.
-    size_t bytes = size_t(w) * size_t(h) * 4;
-    if (bytes + heldBytes > decodedBudget_) {
-        char text[96];
-        std::snprintf(text, sizeof text, "would pass the decoded-picture budget of %zu MB", decodedBudget_ >> 20);
-        problem = text;
-        return false;
-    }
-    if (!provider_.decode(path, decoded) || decoded.width != w || decoded.height != h || decoded.rgba.size() != bytes) {
-        problem = "is unreadable (does not decode)";
-        return false;
-    }
-    return true;
+    // With a decoder the whole file is looked over (without decoding it), so a file cut short
+    // does not lay the picture out with the size its header claims; the pixels wait for the
+    // first frame that draws the picture.
+    bool sized = provider_.decode ? readWholePngSize(path, w, h, &why) : readPngSize(path, w, h, &why);
+    if (!sized) problem = why == "not a regular file" ? "is not a regular file" : "is unreadable (" + why + ")";
+    return sized;
 }
 
 Texture* TextureCache::load(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
     int w = kDefaultSide, h = kDefaultSide;
     std::string problem, path;
-    Image decoded;
-    bool accepted = readFile(name, path, w, h, decoded, problem, decodedBytes());
+    bool accepted = readFile(name, path, w, h, problem);
     // A file still on its way is no fault: the picture waits as its stand-in, unannounced.
     bool waiting = !accepted && problem.empty() && path.empty() && awaited_ && awaited_(name);
-    Rect standInPart(0, 0, 0, 0);
-    bool drawnEmpty = false;
     if (!accepted) {
         if (const StandInEntry* e = StandInManifest::instance().find(name)) {
             w = e->width;
@@ -334,17 +436,7 @@ Texture* TextureCache::load(const std::string& name) {
             w = h = kDefaultSide;
         }
         if (problem.empty()) problem = "not found";
-        standInPart = provider_.standInBounds ? provider_.standInBounds(name, w, h) : Rect(0, 0, float(w), float(h));
-        // Stand-ins are pixels too: one whose drawn part would pass the budget keeps its size
-        // (layout and touch areas) but is drawn empty.
-        const size_t bytes = size_t(standInPart.size.width) * size_t(standInPart.size.height) * 4;
-        drawnEmpty = bytes > 0 && bytes + decodedBytes() > decodedBudget_;
-        if (drawnEmpty)
-            logAs(LogLevel::Warning, LogCategory::Engine,
-                  "texture: \"%s\" %s, using its stand-in drawn empty (its pixels would pass the decoded-picture "
-                  "budget of %zu MB)", name.c_str(), problem.c_str(), decodedBudget_ >> 20);
-        else if (!waiting)
-            logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
+        if (!waiting) report(name, problem);
     }
     // Owned by the cache alone (not by the frame's autorelease pool): purgeUnused() can tell an
     // unused picture by its single reference at any moment, even in the frame it was loaded.
@@ -354,13 +446,10 @@ Texture* TextureCache::load(const std::string& name) {
     t->setStandIn(!accepted);
     if (accepted) {
         t->setPath(path);
-        // Its transparent margins are found now, once (setImage trims them), so what a frame
-        // covers never depends on whether a renderer has drawn the picture yet.
-        if (provider_.decode) t->setImage(std::move(decoded));
-    } else if (drawnEmpty) {
-        t->setVisibleRect(Rect());
+        // Its margins are found when it is first decoded, before any frame covers anything with it.
+        t->marginsKnown_ = !provider_.decode;
     } else if (provider_.standInBounds) {
-        t->setVisibleRect(standInPart);
+        t->setVisibleRect(provider_.standInBounds(name, w, h));
     }
     return t;
 }
@@ -371,26 +460,22 @@ bool TextureCache::arrive(const std::string& name) {
     Texture* t = it->second.get();
     int w = 0, h = 0;
     std::string problem, path;
-    Image decoded;
-    // Its stand-in's part is counted in decodedBytes() and goes when the file's pixels come.
-    const size_t own = size_t(t->visibleRect().size.width) * size_t(t->visibleRect().size.height) * 4;
-    if (!readFile(name, path, w, h, decoded, problem, decodedBytes() - std::min(own, decodedBytes()))) {
+    if (!readFile(name, path, w, h, problem)) {
         if (problem.empty()) problem = "not found";
-        logAs(LogLevel::Warning, LogCategory::Engine, "texture: \"%s\" %s, using its stand-in", name.c_str(), problem.c_str());
+        report(name, problem);
         return false;
     }
     // The texture keeps its size (sprites are laid out with it); a file of another size is shown
-    // whole over it.
+    // whole over it. Its stand-in's pixels go; the file is decoded when a frame next draws it.
     t->setStandIn(false);
     t->setPath(path);
-    if (provider_.decode) {
-        t->setImage(std::move(decoded));
-    } else {
-        t->part_.reset();
-        t->whole_.reset();
-        t->setVisibleRect(Rect(0, 0, float(t->w_), float(t->h_)));
-        ++t->generation;
-    }
+    t->part_.reset();
+    t->whole_.reset();
+    t->countBytes();
+    t->opaque_ = false;
+    t->setVisibleRect(Rect(0, 0, float(t->w_), float(t->h_)));
+    t->marginsKnown_ = !provider_.decode;
+    ++t->generation;
     return true;
 }
 
@@ -400,48 +485,103 @@ Texture* TextureCache::find(const std::string& name) const {
 }
 
 void TextureCache::preparePixels(std::vector<Texture*> pictures) {
-    std::erase_if(pictures, [](Texture* t) { return !t || t->hasImage(); });
-    std::sort(pictures.begin(), pictures.end());
-    pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
-    if (pictures.empty()) return;
-    // Each picture's pixels belong to it alone and the provider's shared caches lock themselves,
-    // so pictures can be made side by side; this thread takes its share too.
-    std::atomic<size_t> next{0};
-    std::mutex failedLock;
-    std::exception_ptr failed;  // the first failure (out of memory), raised here once all are done
-    auto work = [&] {
-        try {
-            for (size_t i; (i = next.fetch_add(1)) < pictures.size();) pictures[i]->loadPixels();
-        } catch (...) {
-            std::lock_guard<std::mutex> g(failedLock);
-            if (!failed) failed = std::current_exception();
-        }
+    // Each picture once, in the order given, so log lines and budget refusals never depend on
+    // which thread got there first.
+    std::vector<Texture*> list;
+    list.reserve(pictures.size());
+    for (Texture* t : pictures)
+        if (t && !t->hasImage() && std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
+    if (list.empty()) return;
+    // A file decoded for the first time must fit in the budget with the decoded pixels held
+    // now; its whole picture is counted, as the decoder needs it before the margins are cut.
+    // Stand-ins are pixels too: one whose drawn part would pass the budget keeps its size (layout
+    // and touch areas) but is drawn empty, and so is the stand-in of a file refused for the budget.
+    std::vector<char> overBudget(list.size(), 0), standInEmpty(list.size(), 0);
+    size_t planned = decodedBytes();
+    auto planStandIn = [&](size_t i, const Rect& part) {
+        const size_t bytes = size_t(part.size.width) * size_t(part.size.height) * 4;
+        if (bytes > 0 && planned + bytes > decodedBudget_) standInEmpty[i] = 1;
+        else planned += bytes;
     };
-    std::vector<std::thread> helpers;
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = std::min({pictures.size() - 1, cores - 1, size_t(7)});
-    try {
-        while (helpers.size() < wanted) helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one do the rest.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Texture* t = list[i];
+        if (t->isStandIn()) {
+            planStandIn(i, t->visible_);
+            continue;
+        }
+        if (t->marginsKnown_ || t->path().empty() || !provider_.decode) continue;
+        size_t bytes = size_t(t->pixelWidth()) * size_t(t->pixelHeight()) * 4;
+        if (planned + bytes > decodedBudget_) {
+            overBudget[i] = 1;
+            planStandIn(i, provider_.standInBounds ? provider_.standInBounds(t->name(), t->pixelWidth(), t->pixelHeight())
+                                                   : Rect(0, 0, float(t->pixelWidth()), float(t->pixelHeight())));
+        } else {
+            planned += bytes;
+        }
     }
+    std::vector<std::string> problems(list.size());
+    if (list.size() == 1) {
+        problems[0] = list[0]->loadPixels(overBudget[0], standInEmpty[0]);
+    } else {
+        // Each picture's pixels belong to it alone and the provider's shared caches lock
+        // themselves, so pictures can be made side by side; this thread takes its share too.
+        std::atomic<size_t> next{0};
+        std::mutex failedLock;
+        std::exception_ptr failed;  // the first failure (out of memory), raised once all are done
+        auto work = [&] {
+            try {
+                for (size_t i; (i = next.fetch_add(1)) < list.size();)
+                    problems[i] = list[i]->loadPixels(overBudget[i], standInEmpty[i]);
+            } catch (...) {
+                std::lock_guard<std::mutex> g(failedLock);
+                if (!failed) failed = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const size_t wanted = std::min({list.size() - 1, cores - 1, size_t(7)});
+        try {
+            while (helpers.size() < wanted) helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones started and this one do the rest.
+        }
 #endif
-    work();
-    for (auto& h : helpers) h.join();
-    if (failed) std::rethrow_exception(failed);
+        work();
+        for (auto& h : helpers) h.join();
+        if (failed) std::rethrow_exception(failed);
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        report(list[i]->name(), problems[i]);
+        if (standInEmpty[i])
+            logAs(LogLevel::Warning, LogCategory::Engine,
+                  "texture: \"%s\" is drawn empty: its stand-in would pass the decoded-picture budget of %zu MB",
+                  list[i]->name().c_str(), decodedBudget_ >> 20);
+    }
 }
 
 void TextureCache::purgeUnused() {
     // The cache's own reference is the only one left: no node, render texture or caller holds
     // it. Erasing the entry destroys the texture, its pixels and (through the destroy listener)
     // its GPU object.
+    size_t before = textures_.size();
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->refCount() == 1) it = textures_.erase(it); else ++it;
     }
+#if defined(__GLIBC__)
+    // Pixel buffers of a few megabytes come from the heaps of the threads that decoded them, and
+    // glibc keeps freed heap pages: without this, a scene left behind still counts in the
+    // process's memory until some later allocation happens to reuse its pages.
+    if (textures_.size() != before) malloc_trim(0);
+#else
+    (void)before;
+#endif
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::removeAll() {
+    textures_.clear();
+    reported_.clear();
+}
 
 std::vector<Texture*> TextureCache::all() const {
     std::vector<Texture*> v;

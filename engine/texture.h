@@ -1,15 +1,19 @@
 // Pictures. The texture cache loads a picture once per file name and shares it. Only regular
-// files are opened (never a pipe, a device or a folder). When the rendering backend has installed
-// a decoder, a picture is accepted only once it has decoded, within the decoded-picture budget,
-// and its size is the decoded size; without a decoder the file's PNG header gives the size, so
-// content sizes and hit tests are right without a GPU. A picture that is not accepted gets the
-// size of its stand-in manifest entry (or a small default) and is drawn as its stand-in, with one
-// log line naming the file and the reason.
+// files are opened (never a pipe, a device or a folder). Loading a picture reads its file's PNG
+// header for its size and walks its chunks to see the file is whole, but decodes nothing: its
+// pixels are decoded the first time a frame draws it (a sprite parked outside the window costs
+// no pixel memory), and once a renderer has them on the GPU the CPU copy is dropped and decoded
+// again from the file only if the GPU loses them. A picture that is not accepted gets the size of
+// its stand-in manifest entry (or a small default) and is drawn as its stand-in, with one log
+// line naming the file and the reason; one whose file turns out not to decode when first drawn
+// keeps its size and is drawn as its stand-in from then on, with the same line.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +58,9 @@ public:
     // edges look as they do on the whole picture. The whole picture until the margins are known;
     // empty for a picture with nothing visible.
     const Rect& visibleRect() const { return visible_; }
+    // False for a picture file that has not been decoded yet: its margins (and whether it is
+    // opaque) are not known. A render queue keeps its quads whole until they are.
+    bool marginsKnown() const { return marginsKnown_; }
 
     // The whole picture's CPU pixels (decoded, or drawn for a stand-in, on first use). Built from
     // the visible part and the transparent margins around it; for tools and tests.
@@ -61,9 +68,18 @@ public:
     // Only the pixels of visibleRect(), row by row: what a backend uploads. Empty when nothing
     // of the picture is visible.
     const Image& visiblePixels();
-    // New pixels for the whole picture: its visible part is found again.
+    // New pixels for the whole picture: its visible part is found again. Pixels given this way
+    // have no file to come back from, so they are never dropped.
     void setImage(Image img);
     bool hasImage() const { return part_ != nullptr; }
+    // Drops the CPU pixels when they can be made again (decoded from the picture's file, or its
+    // stand-in drawn): a backend calls it once the pixels are on the GPU. True when dropped.
+    bool releasePixels();
+    // Bytes of CPU pixels this picture holds now (its visible part, and the whole picture when
+    // image() made it).
+    size_t cpuBytes() const { return cpuBytes_; }
+    // Bytes of CPU pixels all pictures alive hold now (cache, labels, render textures' own).
+    static size_t heldCpuBytes() { return heldCpuBytes_.load(std::memory_order_relaxed); }
 
     // Backend's GPU object; 0 = not uploaded. Cleared by the backend after a context loss.
     uint32_t gpuHandle = 0;
@@ -78,11 +94,20 @@ private:
     uint64_t serial_;
     Rect visible_;
     bool standIn_ = false, opaque_ = false;
+    bool marginsKnown_ = true;
+    bool reproducible_ = false;  // the pixels come from the file or the stand-in, not setImage()
     void setVisibleRect(const Rect& r);
-    void loadPixels();
+    // Makes the CPU pixels when there are none. "" when the picture came out as it should; else
+    // why its file gave none (it is a stand-in from now on), for the caller's one log line.
+    // `overBudget`: a first decode of the file would pass the decoded-picture budget;
+    // `standInEmpty`: so would its stand-in, which is then drawn empty.
+    std::string loadPixels(bool overBudget = false, bool standInEmpty = false);
     void keepPart(std::shared_ptr<const Image> part, const Rect& where);
+    void countBytes();
     std::shared_ptr<const Image> part_;   // pixels of visible_ (may be shared between textures)
     std::unique_ptr<Image> whole_;        // image(), made on request
+    size_t cpuBytes_ = 0;
+    static std::atomic<size_t> heldCpuBytes_;
 };
 
 // Filled in by the rendering backend: decode a file into pixels, or draw a stand-in picture.
@@ -116,8 +141,11 @@ public:
     Texture* find(const std::string& name) const;
     // Decodes or draws the pixels of every picture here that has none yet, several at a time
     // on the machine's cores: a scene's first frame needs dozens of pictures at once. Pictures
-    // already holding pixels (and null entries) are passed over.
+    // already holding pixels (and null entries) are passed over. A picture whose file does not
+    // decode (or would pass the budget) becomes its stand-in; the log lines come in list order.
     void preparePixels(std::vector<Texture*> pictures);
+    // Drops every picture nothing else holds (no node, render texture, action or caller). The
+    // director calls it after each scene change, once the old scene is gone.
     void purgeUnused();
     void removeAll();
     size_t size() const { return textures_.size(); }
@@ -131,7 +159,8 @@ public:
     void setAwaited(std::function<bool(const std::string& name)> awaited) { awaited_ = std::move(awaited); }
     // A stand-in whose file the host is still fetching.
     bool isAwaited(const Texture* t) const { return t && t->isStandIn() && awaited_ && awaited_(t->name()); }
-    // The file of `name` has arrived: a picture made as its stand-in takes the file's pixels. True
+    // The file of `name` has arrived: a picture made as its stand-in takes the file's pixels
+    // (decoded, as every picture is, when a frame next draws it). True
     // when the picture now shows the file (or was never loaded: the next load finds the file);
     // false, with one log line naming the file and the reason, when the file does not load, and
     // the picture stays its stand-in.
@@ -143,25 +172,33 @@ public:
     // Largest picture side accepted; larger claims are treated as broken.
     static constexpr int kMaxSide = 4096;
     static constexpr int kDefaultSide = 64;
-    // Pixel memory of all pictures held at once, stand-ins included; a picture that would pass it
-    // is drawn as its stand-in, and a stand-in that would pass it is drawn empty (at its size).
-    // The game's own pictures need a small part of it.
+    // CPU memory of pictures held at once, stand-ins included; a picture whose first decode would
+    // pass it is drawn as its stand-in (at the size it was laid out with), and a stand-in whose
+    // drawn part would pass it is drawn empty (at its size). The game's own pictures need a small
+    // part of it.
     static constexpr size_t kDecodedBudgetBytes = size_t(256) << 20;
     void setDecodedBudget(size_t bytes) { decodedBudget_ = bytes; }
-    size_t decodedBudget() const { return decodedBudget_; }
-    // Decoded pictures holding pixels, and every stand-in by its visible part (drawn when shown).
+    // CPU bytes of pictures held now, decoded files and drawn stand-ins: the trimmed parts actually kept.
     size_t decodedBytes() const;
+    // Picture files decoded since start (a picture decoded again after its CPU copy was dropped
+    // counts again).
+    unsigned long decodes() const { return decodes_.load(std::memory_order_relaxed); }
 
 private:
+    friend class Texture;
     std::string locate(const std::string& name, std::string* problem) const;
-    // Finds and decodes the file of `name`: true with its path, size and pixels, or false with
-    // what is wrong in `problem` ("" when there is no file at all).
-    bool readFile(const std::string& name, std::string& path, int& w, int& h, Image& decoded, std::string& problem,
-                  size_t heldBytes) const;
+    void report(const std::string& name, const std::string& problem);
+    // Finds the file of `name` and reads its size (looking the file over without decoding it when
+    // there is a decoder): true with its path and size, or false with what is wrong in `problem`
+    // ("" when there is no file at all).
+    bool readFile(const std::string& name, std::string& path, int& w, int& h, std::string& problem) const;
     std::function<bool(const std::string&)> awaited_;
     size_t decodedBudget_ = kDecodedBudgetBytes;
     std::vector<std::string> dirs_;
     std::map<std::string, RefPtr<Texture>> textures_;
+    // Names whose refusal was logged: a picture dropped and loaded again says it once.
+    std::set<std::string> reported_;
+    std::atomic<unsigned long> decodes_{0};
     ImageProvider provider_;
 };
 
@@ -173,5 +210,8 @@ std::string findAssetFile(const std::vector<std::string>& dirs, const std::strin
 // Reads the width and height from a PNG file's header; false if the file is missing, too short,
 // has a wrong signature or claims a size of 0 or beyond TextureCache::kMaxSide.
 bool readPngSize(const std::string& path, int& w, int& h, std::string* why = nullptr);
+// readPngSize, and the file's chunks walked without decoding: each lies inside the file, image
+// data is there and the end chunk closes it (a file cut short or padded with garbage fails).
+bool readWholePngSize(const std::string& path, int& w, int& h, std::string* why = nullptr);
 
 }  // namespace ve

@@ -314,6 +314,15 @@ std::string stateDump() {
     w.value(st.quads);
     w.key("pixels");
     w.value(st.pixels);
+    // Picture memory held now, as it really is: the trimmed parts kept on the CPU (pictures not
+    // yet on a GPU, labels) and what the renderer holds on the GPU.
+    w.key("textureBytes");
+    w.beginObject(true);
+    w.key("cpu");
+    w.value(static_cast<long long>(ve::Texture::heldCpuBytes()));
+    w.key("gpu");
+    w.value(static_cast<long long>(d.renderer() ? d.renderer()->textureBytes() : 0));
+    w.endObject();
     w.endObject();
     w.endObject();
     out += '\n';

@@ -3,7 +3,9 @@
 // and with the GLES2 renderer on Mesa (waiting for the pixels), what that frame holds (quads,
 // draw calls, covered pixels per screen area), heap allocations per still frame, and the first
 // (cold, a fresh process) and a later (warm) entry into the scene with its stand-in pictures;
-// then a bunnymark of our engine beside SFML's, with the ratio (above 1: we are faster).
+// then the picture memory each scene holds (CPU and GPU) beside the bytes of the pictures its
+// frame shows; then a bunnymark of our engine beside SFML's, with the ratio (above 1: we are
+// faster). `make bench` adds the resident memory at the title before and after a tour.
 //
 //   velvet-bench                  the whole report
 //   velvet-bench --entry N        (internal) cold and warm entry of scene N in this process
@@ -11,6 +13,7 @@
 #include <GLES2/gl2.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/render_queue.h"
+#include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "game/shell/entries.h"
@@ -120,7 +124,30 @@ struct Row {
     std::string name;
     double idleUs = 0, frameUs = 0, glUs = -1, allocs = 0, coverage = 0, coldMs = -1, warmMs = -1, coldCpuMs = -1;
     unsigned quads = 0, calls = 0;
+    double cpuBytes = 0, gpuBytes = -1, shownBytes = 0;
 };
+
+// Bytes of the pictures the running scene's frame draws, each once at its visible (trimmed)
+// size, render textures whole: what any renderer must hold to draw that frame.
+double shownBytes() {
+    ve::RenderQueue q;
+    q.setBounds(ve::Rect(0, 0, 768, 1024));
+    if (ve::Scene* s = ve::Director::instance().runningScene()) s->visit(q, ve::Affine::identity());
+    std::vector<const ve::Texture*> seen;
+    double bytes = 0;
+    for (const ve::Quad& quad : q.quads()) {
+        const ve::Texture* t = quad.texture;
+        if (!t || std::find(seen.begin(), seen.end(), t) != seen.end()) continue;
+        seen.push_back(t);
+        if (ve::RenderTexture::forTexture(t)) {
+            bytes += double(t->pixelWidth()) * double(t->pixelHeight()) * 4;
+        } else {
+            const ve::Rect& v = t->visibleRect();
+            bytes += double(v.size.width) * double(v.size.height) * 4;
+        }
+    }
+    return bytes;
+}
 
 Row measureScene(int index, bool gl) {
     SceneId id = kScenes[index];
@@ -148,6 +175,9 @@ Row measureScene(int index, bool gl) {
         r.glUs = perCall([] { fullFrame(true); }, 0.4, 10) * 1e6;
     }
     d.setRenderer(renderer);
+    r.cpuBytes = double(ve::Texture::heldCpuBytes());
+    if (renderer) r.gpuBytes = double(renderer->textureBytes());
+    r.shownBytes = shownBytes();
     return r;
 }
 
@@ -256,6 +286,17 @@ void report() {
                 "  screen area; alloc/fr: heap allocations per still frame; entry: the scene built,\n"
                 "  swapped in and its first frame drawn with GL (cold: first time in a process; cold cpu:\n"
                 "  the game thread's own CPU time for it, the part a loaded machine does not inflate).\n\n");
+
+    std::printf("%-17s %12s %12s %12s %12s\n", "picture memory", "CPU KB", "GPU KB", "shown KB", "held/shown");
+    for (const Row& r : rows) {
+        double held = r.cpuBytes + std::max(0.0, r.gpuBytes);
+        std::printf("%-17s %12.0f %12s %12.0f %12s\n", r.name.c_str(), r.cpuBytes / 1024, cell(r.gpuBytes / 1024, "%.0f").c_str(),
+                    r.shownBytes / 1024, cell(r.shownBytes > 0 ? held / r.shownBytes : -1, "%.2f").c_str());
+    }
+    std::printf("  each scene after its first frames with GL, the scene before it left: CPU: pixels held in\n"
+                "  memory (pictures not on the GPU, labels); GPU: the renderer's textures and render\n"
+                "  textures; shown: the pictures the frame draws, each once at its visible size (render\n"
+                "  textures whole), what any renderer must hold for it.\n\n");
 
     const std::vector<int> counts = {1000, 10000, 50000};
     std::string list;

@@ -65,6 +65,7 @@ struct TexInfo {
     int fw = 0, fh = 0;
     unsigned version = 0;
     bool rendered = false;
+    size_t bytes = 0;  // GPU memory of the texture object
 };
 
 GLuint compile(GLenum type, const char* src, std::string* error) {
@@ -113,6 +114,8 @@ struct GLES2Renderer::Impl {
     void prepareRenderTextures(const std::vector<Quad>& qs, int depth);
     void collectPictures(const std::vector<Quad>& qs, int depth);
     std::vector<Texture*> pending;  // pictures of this frame still without pixels
+    std::vector<Texture*> intoTargets;  // pictures drawn into render textures this frame
+    void releaseTargetOnlyPictures(const std::vector<Quad>& frame);
     void renderInto(RenderTexture* rt, int depth);
     void submit(const std::vector<Quad>& qs, float projW, float projH, const Texture* skip);
     void drawBatch(size_t firstVertex, size_t quadCount);
@@ -242,14 +245,19 @@ GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
     }
     if (sound) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+        info.bytes = img.rgba.size();
     } else {
         const uint8_t clear[4] = {0, 0, 0, 0};
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+        info.bytes = sizeof clear;
     }
     info.uploaded = true;
     info.generation = t->generation;
     t->gpuHandle = info.name;
     ++uploads;
+    // The GPU holds the pixels now; a picture that comes from a file or a stand-in is made
+    // again from there if the context is lost.
+    t->releasePixels();
     return info.name;
 }
 
@@ -278,7 +286,11 @@ void GLES2Renderer::Impl::collectPictures(const std::vector<Quad>& qs, int depth
             bool current = known != textures.end() && known->second.rendered && known->second.version == rt->contentVersion();
             if (!current && depth < kMaxNesting) collectPictures(rt->capturedQuads(), depth + 1);
         } else if (!q.texture->hasImage()) {
-            pending.push_back(q.texture);
+            // Not on the GPU as it is now (never uploaded, or lost with a context): its pixels
+            // are made again from its file or stand-in.
+            auto known = textures.find(q.texture);
+            bool current = known != textures.end() && known->second.uploaded && known->second.generation == q.texture->generation;
+            if (!current) pending.push_back(q.texture);
         }
     }
 }
@@ -301,6 +313,7 @@ void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, fw, fh, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        self.bytes = size_t(fw) * size_t(fh) * 4;
         if (!self.fbo) glGenFramebuffers(1, &self.fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, self.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, self.name, 0);
@@ -316,9 +329,26 @@ void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth) {
     glClearColor(c.r * c.a, c.g * c.a, c.b * c.a, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
     submit(rt->capturedQuads(), float(tex->pixelWidth()), float(tex->pixelHeight()), tex);
+    for (const Quad& q : rt->capturedQuads())
+        if (q.texture && !RenderTexture::forTexture(q.texture) &&
+            std::find(intoTargets.begin(), intoTargets.end(), q.texture) == intoTargets.end())
+            intoTargets.push_back(q.texture);
     self.version = rt->contentVersion();
     self.rendered = true;
     ++rtPasses;
+}
+
+void GLES2Renderer::Impl::releaseTargetOnlyPictures(const std::vector<Quad>& frame) {
+    // A picture drawn only into a render texture (the layers under a still snapshot of them) is
+    // not needed on the GPU until that render texture is drawn into again, which is rare; it
+    // comes back from its file (or its kept pixels) then.
+    for (Texture* t : intoTargets) {
+        bool shown = std::any_of(frame.begin(), frame.end(), [t](const Quad& q) { return q.texture == t; });
+        if (shown) continue;
+        forget(t, true);
+        t->gpuHandle = 0;
+    }
+    intoTargets.clear();
 }
 
 void GLES2Renderer::Impl::drawBatch(size_t firstVertex, size_t quadCount) {
@@ -466,6 +496,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     m.quads = 0;
     m.fresh = false;
     m.seen.clear();
+    m.intoTargets.clear();
     // Pictures this frame shows for the first time are made all at once, before the first
     // draw needs one.
     m.pending.clear();
@@ -484,6 +515,7 @@ void GLES2Renderer::drawFrame(const RenderQueue& q) {
     // The figures describe the frame itself; render texture passes are counted apart.
     m.drawCalls -= rtCalls;
     m.quads -= rtQuads;
+    if (!m.intoTargets.empty()) m.releaseTargetOnlyPictures(q.quads());
     if (m.after) m.after();
 }
 
@@ -504,8 +536,9 @@ void GLES2Renderer::reloadAll() {
     }
     live = impl_.get();
     Texture::setDestroyListener(onTextureDestroyed);
-    // Pictures come back lazily, as the next frames draw them; render textures are re-rendered
-    // from what they captured.
+    // Pictures come back lazily, as the next frames draw them (decoded again from their files,
+    // the CPU copies having been dropped at upload); render textures are re-rendered from what
+    // they captured.
 }
 
 bool GLES2Renderer::readPixels(Image& out) const {
@@ -527,6 +560,11 @@ bool GLES2Renderer::readPixels(Image& out) const {
 unsigned GLES2Renderer::lastDrawCalls() const { return impl_->drawCalls; }
 unsigned GLES2Renderer::lastQuads() const { return impl_->quads; }
 unsigned GLES2Renderer::uploads() const { return impl_->uploads; }
+size_t GLES2Renderer::textureBytes() const {
+    size_t n = 0;
+    for (const auto& [t, info] : impl_->textures) n += info.bytes;
+    return n;
+}
 unsigned GLES2Renderer::renderTexturePasses() const { return impl_->rtPasses; }
 
 }  // namespace ve::gles2

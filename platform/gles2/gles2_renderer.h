@@ -55,6 +55,7 @@ public:
     unsigned lastQuads() const;
     // Number of texture uploads since start (tests check re-uploads after a context loss).
     unsigned uploads() const;
+    size_t textureBytes() const override;
     unsigned renderTexturePasses() const;
 
     struct Impl;  // opaque; GL state lives in the .cpp

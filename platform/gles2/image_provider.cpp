@@ -1102,34 +1102,25 @@ Image drawStandInNamed(const std::string& name, int w, int h) { return drawStand
 Rect standInBounds(const std::string& name, int w, int h) { return paintedBounds(entryFor(name, w, h)); }
 
 std::shared_ptr<const Image> standInPart(const std::string& name, int w, int h, const Rect& part) {
-    // Drawn once per process while within the picture budget: a scene entered again, or a picture
-    // purged and loaded again, shares the pixels drawn the first time.
+    // Shared while any picture holds them: the same stand-in asked for again is not drawn
+    // again, and once no picture holds it (on the GPU, or dropped with its scene) its memory
+    // comes back.
     using Key = std::tuple<std::string, int, int, int, int, int, int>;
     static std::mutex m;
-    static std::map<Key, std::shared_ptr<const Image>> drawn;
-    static size_t held = 0;  // bytes of pixels in `drawn`
+    static std::map<Key, std::weak_ptr<const Image>> drawn;
     const int px = int(part.minX()), py = int(part.minY()), pw = int(part.size.width), ph = int(part.size.height);
     Key key{name, w, h, px, py, pw, ph};
     {
         std::lock_guard<std::mutex> lock(m);
-        if (auto it = drawn.find(key); it != drawn.end()) return it->second;
+        if (auto it = drawn.find(key); it != drawn.end())
+            if (auto held = it->second.lock()) return held;
     }
     auto img = std::make_shared<const Image>(drawStandInPart(entryFor(name, w, h), px, py, pw, ph));
     std::lock_guard<std::mutex> lock(m);
-    auto [it, added] = drawn.emplace(key, std::move(img));
-    if (added) held += it->second->rgba.size();
-    // Kept for later only within the picture budget: past it, parts no picture holds any more go.
-    if (held > TextureCache::instance().decodedBudget()) {
-        for (auto old = drawn.begin(); old != drawn.end();) {
-            if (old != it && old->second.use_count() == 1) {
-                held -= old->second->rgba.size();
-                old = drawn.erase(old);
-            } else {
-                ++old;
-            }
-        }
-    }
-    return it->second;
+    auto& slot = drawn[key];
+    if (auto raced = slot.lock()) return raced;  // another thread drew it meanwhile
+    slot = img;
+    return img;
 }
 
 std::string fontFileFor(const std::string& fontName) {

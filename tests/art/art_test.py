@@ -3,6 +3,7 @@
 import argparse
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -138,6 +139,58 @@ class DrawnPictures(unittest.TestCase):
         self.assertEqual(len(salon.region_table()), 120)
         self.assertEqual(wrong, [])
 
+    def test_salon_hair_leaves_no_gap_at_any_length(self):
+        # Regions are cut one by one, so any mix of lengths is on screen. Down each column of
+        # either side, the hair over her crown and the front pieces still shown must meet: a run
+        # of bare rows is a lock floating beside her head with the wall showing through.
+        import salon
+        keys = render.read_manifest(os.path.join(MANIFESTS, "salon.txt"), with_keys=True)
+        regions = {}  # scene point -> {(style, stage): picture}, regions in manifest order
+        for name, _size, at, style, _rect in salon.region_table():
+            regions.setdefault(at, {})[(style, int(keys[name][3]["label"].rsplit(" ", 1)[1]))] = name
+        points = list(regions)
+        pictures = {}
+
+        def placed(name, x, y):
+            if name not in pictures:
+                pictures[name] = Placed(os.path.join(ARGS.art_out, name), x, y)
+            return pictures[name]
+
+        crown = [placed("up_right_back_hair.png", 290, 854), placed("up_left_back_hair.png", 446, 870)]
+        lengths = [(3,) * 8, (2,) * 8, (1,) * 8, (1, 3, 3, 3, 1, 3, 3, 3), (3, 1, 3, 3, 3, 1, 3, 3),
+                   (1, 1, 2, 2, 2, 1, 1, 2), (2, 2, 1, 1, 1, 2, 2, 1)]
+        wrong = []
+        for style in ("plain", "curly", "straight", "big roll", "small roll"):
+            for stages in lengths:
+                # a tip cut to its shortest is hidden by the scene
+                shown = crown + [placed(regions[points[r]][(style, stages[r])], *points[r])
+                                 for r in (0, 1, 2, 4, 5, 6) if not (r in (2, 6) and stages[r] == 1)]
+                # columns inside her outline, whose edge ripples with the style
+                for sx in list(range(136, 257, 12)) + list(range(484, 587, 12)):
+                    rows = [sy for sy in range(100, 1000, 3) if any(p.alpha_at(sx, sy) >= 128 for p in shown)]
+                    gaps = [(a, b) for a, b in zip(rows, rows[1:]) if b - a > 6]
+                    if gaps:
+                        wrong.append("%s %s: bare from y %d to %d at x %d" % (style, stages, gaps[0][0], gaps[0][1], sx))
+        self.assertEqual(wrong, [])
+
+    def test_the_contact_sheet_shows_every_girl_in_every_scene_and_hair_style(self):
+        # the sheet is how the art is looked at as played; its scripts must keep reaching every
+        # state it names, with no stand-in on the way
+        import contact_sheet
+        out = os.path.join(ARGS.work, "contact-sheet")
+        try:
+            contact_sheet.main(["--runner", ARGS.runner, "--out", out, "--check"])
+        except SystemExit as e:
+            self.fail(str(e))
+        with open(os.path.join(out, "index.html"), encoding="utf-8") as f:
+            page = f.read()
+        shots = re.findall(r'<img src="([^"]+)"', page)
+        for girl in (1, 2, 3, 4):
+            mine = [s for s in shots if s.startswith("g%d_" % girl)]
+            self.assertEqual(len(mine), len(contact_sheet.TOUR) + len(contact_sheet.salon_shots()), girl)
+        self.assertEqual([s for s in shots if render.png_size(os.path.join(out, s)) != contact_sheet.SURFACE], [])
+        self.assertEqual(render.png_size(os.path.join(out, "contact-sheet.png"))[0], 8 * contact_sheet.CELL[0])
+
     def test_every_family_member_is_a_picture_the_game_names(self):
         names = set()
         for entries in render.read_manifests(MANIFESTS).values():
@@ -216,6 +269,27 @@ class LayersLineUp(unittest.TestCase):
                 L = self.layers_of("new_hair_sallon", girl, fields)
                 for f in fields[1:]:
                     self.assert_on_body(L["girlBody"], L[f], "salon girl %d %s" % (girl, f))
+
+    def test_salon_braids_hang_beside_each_girls_face(self):
+        # A braid lies over her shoulder; above her chin it must fall beside her head. Only the
+        # ear it is tucked behind and the edge of the widest jaw may lie under it; a braid across
+        # her cheek or over an eye covers several times as much of her.
+        import salon
+        chin = salon.SALON["chin"]
+        braids = [("choti_right_1.png", 240, 475), ("choti_right_2.png", 240, 475), ("single_choti_right.png", 240, 475),
+                  ("choti_left1_ipad.png", 456, 482), ("choti_left2_ipad.png", 456, 482),
+                  ("single_choti_left.png", 456, 482)]
+        pictures = [(name, Placed(os.path.join(ARGS.art_out, name), x, y)) for name, x, y in braids]
+        for girl in (1, 2, 3, 4):
+            body = Placed(os.path.join(ARGS.art_out, salon.BODIES[girl][0]), 409, 512)
+            for name, braid in pictures:
+                with self.subTest(girl=girl, braid=name):
+                    points = [p for p in braid.opaque_points() if p[1] < chin]
+                    self.assertTrue(points, "%s draws nothing above her chin" % name)
+                    on = [p for p in points if body.alpha_at(*p) >= 128]
+                    self.assertLessEqual(len(on) / len(points), 0.2,
+                                         "%s: %d of %d pixels above her chin lie on girl %d (first %s)"
+                                         % (name, len(on), len(points), girl, on[:3]))
 
 
 class Generator(unittest.TestCase):

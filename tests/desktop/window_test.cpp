@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <signal.h>
 #include <thread>
 
@@ -191,8 +192,15 @@ protected:
     void expectReplayMatches(const std::string& script, const std::string& liveDump) {
         int rc = run({VELVET_PLAY_EXE, "--dump", path("replay.json"), script}, 60, "/dev/null", path("replay.err"));
         ASSERT_EQ(rc, 0) << readFile(path("replay.err"));
-        std::string live = readFile(liveDump), replayed = readFile(path("replay.json"));
+        // Where picture memory sits is the host's own: the window holds it on the GPU, the
+        // replay (drawing nothing) on the CPU. Everything else must be the same.
+        auto withoutPictureMemory = [](std::string d) {
+            return std::regex_replace(d, std::regex(R"(, "textureBytes": \{[^}]*\})"), "");
+        };
+        std::string live = withoutPictureMemory(readFile(liveDump));
+        std::string replayed = withoutPictureMemory(readFile(path("replay.json")));
         ASSERT_FALSE(live.empty());
+        ASSERT_EQ(live.find("textureBytes"), std::string::npos) << "the dump's layout changed";
         EXPECT_TRUE(live == replayed) << "the replay of " << script << " ended elsewhere than the live session:\n"
                                       << readFile(script) << "\ndiff " << liveDump << " " << path("replay.json");
     }

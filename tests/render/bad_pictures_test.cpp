@@ -182,16 +182,20 @@ TEST_F(BadPicturesTest, PicturesPastTheDecodedBudgetGetTheirStandIn) {
     TextureCache::instance().setDecodedBudget(24);  // room for exactly one of them
     Texture* first = TextureCache::instance().load("good.png");
     Texture* second = TextureCache::instance().load("second.png");
+    EXPECT_FALSE(second->isStandIn()) << "nothing is decoded when a picture is only loaded";
+    // Both drawn in one frame: the first in the list fits, the second would pass the budget.
+    TextureCache::instance().preparePixels({first, second});
     TextureCache::instance().setDecodedBudget(TextureCache::kDecodedBudgetBytes);
     EXPECT_FALSE(first->isStandIn());
     EXPECT_TRUE(second->isStandIn());
+    EXPECT_EQ(second->getContentSize(), Size(3, 2)) << "it keeps the size it was laid out with";
     EXPECT_EQ(TextureCache::instance().decodedBytes(), 24u);
     // Its stand-in would pass so small a budget too: it keeps its size but is drawn empty.
     EXPECT_EQ(LogRecorder::instance().lines(),
-              std::vector<std::string>{"texture: \"second.png\" would pass the decoded-picture budget of 0 MB, "
-                                       "using its stand-in drawn empty (its pixels would pass the decoded-picture "
-                                       "budget of 0 MB)"});
-    EXPECT_EQ(second->getContentSize(), Size(TextureCache::kDefaultSide, TextureCache::kDefaultSide));
+              (std::vector<std::string>{"texture: \"second.png\" would pass the decoded-picture budget of 0 MB, "
+                                        "using its stand-in",
+                                        "texture: \"second.png\" is drawn empty: its stand-in would pass the "
+                                        "decoded-picture budget of 0 MB"}));
     EXPECT_TRUE(second->visiblePixels().rgba.empty());
 }
 
@@ -244,7 +248,9 @@ TEST_F(BadPicturesTest, PaletteIndicesPastThePaletteAndDamagedChunksAreRefused) 
         EXPECT_FALSE(gles2::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         LogRecorder::instance().clear();
-        EXPECT_TRUE(TextureCache::instance().load(c.name)->isStandIn()) << c.name;
+        Texture* t = TextureCache::instance().load(c.name);
+        t->image();  // decoded when first drawn
+        EXPECT_TRUE(t->isStandIn()) << c.name;
         EXPECT_EQ(linesNaming(c.name), 1) << c.name;
     }
     // Indices inside the palette decode to its colours.
@@ -290,9 +296,11 @@ TEST_F(BadPicturesTest, LinksAreFollowedOnlyWhileTheyStayInsideTheAssetFolders) 
 
 TEST_F(BadPicturesTest, StandInsCountTowardsTheDecodedBudget) {
     StandInManifest::instance().parse("budget_%d.png 512x512 range=1..3 shape=rect color=#00ff00\n", "budget");
-    TextureCache::instance().setDecodedBudget(size_t(5) << 19);  // 2.5 MB: two stand-ins of 1 MB fit
     Texture* t[3];
     for (int i = 0; i < 3; ++i) t[i] = TextureCache::instance().load("budget_" + std::to_string(i + 1) + ".png");
+    LogRecorder::instance().clear();
+    TextureCache::instance().setDecodedBudget(size_t(5) << 19);  // 2.5 MB: two stand-ins of 1 MB fit
+    TextureCache::instance().preparePixels({t[0], t[1], t[2]});  // one frame shows all three
     const size_t held = TextureCache::instance().decodedBytes();
     TextureCache::instance().setDecodedBudget(TextureCache::kDecodedBudgetBytes);
     EXPECT_LE(held, size_t(5) << 19);
@@ -300,9 +308,9 @@ TEST_F(BadPicturesTest, StandInsCountTowardsTheDecodedBudget) {
     EXPECT_EQ(t[0]->visiblePixels().rgba.size(), size_t(512 * 512 * 4));
     EXPECT_EQ(t[1]->visiblePixels().rgba.size(), size_t(512 * 512 * 4));
     EXPECT_TRUE(t[2]->visiblePixels().rgba.empty());
-    EXPECT_EQ(LogRecorder::instance().lines().back(),
-              "texture: \"budget_3.png\" not found, using its stand-in drawn empty (its pixels would pass the "
-              "decoded-picture budget of 2 MB)");
+    EXPECT_EQ(LogRecorder::instance().lines(),
+              std::vector<std::string>{"texture: \"budget_3.png\" is drawn empty: its stand-in would pass the "
+                                       "decoded-picture budget of 2 MB"});
 }
 
 TEST_F(BadPicturesTest, ASoundFileWinsOverItsStandIn) {

@@ -75,8 +75,8 @@ TEST_F(LatePicturesTest, AnAwaitedPictureWaitsQuietlyAndTakesItsFileOnArrival) {
     EXPECT_FALSE(t->isStandIn());
     EXPECT_FALSE(TextureCache::instance().isAwaited(t));
     EXPECT_GT(t->generation, before);  // renderers upload it again
+    const Image& img = t->image();     // decoded as a frame drawing it would
     EXPECT_TRUE(t->isOpaque());
-    const Image& img = t->image();
     ASSERT_EQ(img.rgba.size(), size_t(4 * 2 * 4));
     EXPECT_EQ(img.rgba[0], 0);
     EXPECT_EQ(img.rgba[2], 255);

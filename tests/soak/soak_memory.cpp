@@ -1,14 +1,19 @@
-// soak_memory MODE [SWAPS]: scene swaps, one drawn frame after each, and the resident memory
-// after the first tenth and at the end. Exit 1 when it grew by more than the margin.
+// soak_memory MODE [SWAPS]: scene swaps, one drawn frame after each, from the title through
+// the eight scenes and back, again and again. Reports the resident memory at the title at start
+// and after the first tour, and (with enough swaps) after the first tenth and at the end. Exit 1
+// when the title after a tour is more than 10% above the title at start (pictures of scenes
+// left behind still held), or when memory grew by more than the margin over the run.
 //
 //   runner        the headless runner's player, nothing drawn
 //   runner-shots  the same with the GLES2 renderer drawing every frame, and a shot now and then
 //   desktop       the desktop game's frame loop in a real window (needs a display, e.g. Xvfb)
 //
+// `make bench` runs one tour of each (SWAPS 8) for its memory lines; `make soak` runs thousands.
 // The runner keeps every log line and request for its final dump, as its contract says; that
 // record (well under a kilobyte a swap) is inside the margin.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -45,23 +50,34 @@ double residentMB() {
     return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+constexpr double kBackAtTitle = 1.10;  // the title after a tour, against the title at start
+
+// Swap i (from 1) goes to kScenes[(i - 1) % 8]: every eighth swap is back at the title.
 const SceneId kScenes[] = {SceneId::GirlSelection, SceneId::LevelScreen, SceneId::Bath,    SceneId::Salon,
                            SceneId::Facial,        SceneId::Makeup,      SceneId::Dressup, SceneId::Title};
+constexpr long kTour = 8;
 
-// Runs `swaps` swaps through `swap(i)`; prints and judges the memory.
+// Runs `swaps` swaps through `swap(i)` from the title as started; prints and judges the memory.
 template <class Swap>
 int measure(const char* mode, long swaps, Swap swap) {
-    long early = swaps / 10;
+    const double atStart = residentMB();
+    double afterTour = 0;
+    const long early = std::max(kTour, swaps / 10 / kTour * kTour);
     double atEarly = 0;
     for (long i = 1; i <= swaps; ++i) {
         if (!swap(i)) return 1;
+        if (i == kTour) afterTour = residentMB();
         if (i == early) atEarly = residentMB();
     }
-    double atEnd = residentMB();
-    bool ok = atEnd - atEarly <= kMarginMB;
+    const bool back = afterTour <= atStart * kBackAtTitle;
+    std::printf("memory %s: the title at %.1f MB at start, %.1f MB after a tour of the eight scenes (%+.1f%%): %s\n",
+                mode, atStart, afterTour, (afterTour / atStart - 1) * 100, back ? "back" : "HELD");
+    if (swaps < 10 * kTour) return back ? 0 : 1;
+    const double atEnd = residentMB();
+    const bool flat = atEnd - atEarly <= kMarginMB;
     std::printf("soak %s: %ld scene swaps, RSS %.1f MB after %ld, %.1f MB after %ld (%+.1f MB, margin %.0f MB): %s\n",
-                mode, swaps, atEarly, early, atEnd, swaps, atEnd - atEarly, kMarginMB, ok ? "flat" : "GREW");
-    return ok ? 0 : 1;
+                mode, swaps, atEarly, early, atEnd, swaps, atEnd - atEarly, kMarginMB, flat ? "flat" : "GREW");
+    return back && flat ? 0 : 1;
 }
 
 int runner(long swaps, bool shots) {
@@ -81,7 +97,7 @@ int runner(long swaps, bool shots) {
     int rc = measure(shots ? "runner-shots" : "runner", swaps, [&](long i) {
         play::Command c;
         c.kind = play::Command::Kind::Scene;
-        c.scene = kScenes[i % 8];
+        c.scene = kScenes[(i - 1) % kTour];
         if (!p.run(c, why)) return false;
         if (shots && i % 2500 == 0) {
             play::Command s;
@@ -127,12 +143,16 @@ int desktop(long swaps) {
 #endif
     velvet::libraryLoaded();
     velvet::surfaceReady(window->drawableSize().w, window->drawableSize().h);
-    int rc = measure("desktop", swaps, [&](long i) {
+    auto frame = [&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {}
-        changeScene(kScenes[i % 8]);
         velvet::renderFrame(0);
         window->swap();
+    };
+    frame();  // the title on screen, as the game starts
+    int rc = measure("desktop", swaps, [&](long i) {
+        changeScene(kScenes[(i - 1) % kTour]);
+        frame();
         return true;
     });
 #ifdef VELVET_HAVE_GLES2
@@ -151,7 +171,7 @@ int main(int argc, char** argv) {
     ve::setLogSink(nullptr);  // the game's lines are not what this measures
     std::string mode = argc > 1 ? argv[1] : "";
     long swaps = argc > 2 ? std::atol(argv[2]) : 10000;
-    if (swaps < 10) swaps = 10;
+    if (swaps < kTour) swaps = kTour;
     if (mode == "runner") return runner(swaps, false);
     if (mode == "runner-shots") return runner(swaps, true);
 #ifdef VELVET_HAVE_DESKTOP

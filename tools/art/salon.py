@@ -124,6 +124,7 @@ import math  # noqa: E402
 import os  # noqa: E402
 import re  # noqa: E402
 
+import salon_hair as hair  # noqa: E402
 import tables  # noqa: E402
 
 # The face as the salon stands it (stage units, y down): the eyes at scene (381, 670), the brows
@@ -135,7 +136,6 @@ BODIES = {1: ("body_hairspa_ipad.png", "eye0_hairspa_ipad.png", "closeeye_hairsp
           2: ("hairspa_char_2.png", "heirspa_eye2.png", "hair_spa_eye_2.png"),
           3: ("hairspa_char_3.png", "heirspa_eye3.png", "hair_spa_eye_3.png"),
           4: ("hairspa_char_4.png", "heirspa_eye4.png", "hair_spa_eye_4.png")}
-LIGHT, LIGHT_SHADE = "#f4f4f4", "#c9c9c9"  # the hair is drawn light: the scene tints it
 
 
 def region_table():
@@ -168,120 +168,6 @@ def to_stage(at, size, rect):
     return x0 + rx, y0 + ry, x0 + rx + rw, y0 + ry + rh
 
 
-def lock(x0, y0, x1, y1, style, seed=0):
-    """A lock of hair filling the box, its style shown in its edges and strands. Outlines stay
-    inside the box, so none is cut at the edge of the picture."""
-    x0, y0, x1, y1 = x0 + 2, y0 + 2, x1 - 2, y1 - 2
-    w, h = x1 - x0, y1 - y0
-    P = g.pt
-    fill = 'fill="url(#hl)" stroke="${outline}" stroke-width="3.5" stroke-linejoin="round"'
-    out = []
-    if style in ("curly", "small roll"):
-        r = 16 if style == "curly" else 11
-        # the curls' outline is 7 wide
-        x0, y0, x1, y1 = x0 + 2, y0 + 2, x1 - 2, y1 - 2
-        w, h = x1 - x0, y1 - y0
-        body = "M %s L %s L %s L %s Z" % (P(x0 + r, y0 + r), P(x1 - r, y0 + r), P(x1 - r, y1 - r), P(x0 + r, y1 - r))
-        circles = []
-        step = r * 1.5
-        n_x, n_y = max(1, int((w - 2 * r) / step)), max(1, int((h - 2 * r) / step))
-        for i in range(n_x + 1):
-            for j in range(n_y + 1):
-                cx = x0 + r + (w - 2 * r) * i / n_x
-                cy = y0 + r + (h - 2 * r) * j / n_y
-                circles.append(g.circle_path(cx, cy, r * (1.0 if (i + j + seed) % 2 else 0.9)))
-        # the outlines first, then the fills over them, so the curls read as one mass; the body and
-        # the curls are filled apart, as their outlines wind opposite ways
-        curls = " ".join(circles)
-        out.append('<path d="%s" fill="none" stroke="${outline}" stroke-width="7"/>' % curls)
-        out.append('<path d="%s" fill="url(#hl)"/><path d="%s" fill="url(#hl)"/>' % (body, curls))
-        for i in range(n_x + 1):
-            for j in range(n_y + 1):
-                if (i + j) % 2:
-                    continue
-                cx = x0 + r + (w - 2 * r) * i / n_x
-                cy = y0 + r + (h - 2 * r) * j / n_y
-                out.append('<path d="M %s a %s 0 0 1 %s" fill="none" stroke="%s" stroke-width="2.5"/>'
-                           % (P(cx - r * 0.5, cy), P(r * 0.5, r * 0.5), P(r, 0), LIGHT_SHADE))
-        return "".join(out)
-    # plain, straight and big roll: a lock tapering into points at its ends
-    tips = 3 if style == "plain" else 4
-    # the outer top corner of a piece over the crown follows the round of the head
-    crown_piece = y0 < 200
-    rl = 0.5 * w if crown_piece and (x0 + x1) / 2 < SALON["cx"] else 0.1 * w
-    rr_ = 0.5 * w if crown_piece and (x0 + x1) / 2 >= SALON["cx"] else 0.1 * w
-    d = ["M %s" % P(x0 + rl, y0), "L %s" % P(x1 - rr_, y0), "Q %s %s" % (P(x1, y0), P(x1, y0 + rr_))]
-    end = y1 - (30 if style == "big roll" else 0)
-    d.append("L %s" % P(x1 - (0.02 if style == "straight" else 0.06) * w, end - 0.12 * h))
-    for k in range(tips):
-        xa = x1 - w * (k + 0.5) / tips
-        xb = x1 - w * (k + 1.0) / tips
-        depth = 0.04 * h if style == "straight" else 0.1 * h
-        d.append("Q %s %s" % (P(xa + 0.1 * w / tips, end + 0.02 * h), P(xa, end)))
-        d.append("Q %s %s" % (P(xa - 0.1 * w / tips, end - depth), P(xb + 0.02 * w, end - depth * 0.6)))
-    d.append("L %s" % P(x0, y0 + rl))
-    d.append("Q %s %s Z" % (P(x0, y0), P(x0 + rl, y0)))
-    out.append('<path d="%s" %s/>' % (" ".join(d), fill))
-    strands = 3 if style != "straight" else 4
-    for k in range(strands):
-        x = x0 + w * (k + 1.0) / (strands + 1)
-        bend = 0 if style == "straight" else (8 if k % 2 else -8)
-        out.append('<path d="M %s Q %s %s" fill="none" stroke="%s" stroke-width="2.5" stroke-linecap="round"/>'
-                   % (P(x, y0 + 0.08 * h), P(x + bend, y0 + 0.5 * h), P(x, end - 0.16 * h), LIGHT_SHADE))
-    if style == "straight":
-        out.append('<path d="M %s V %s" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.9"/>'
-                   % (P(x0 + 0.3 * w, y0 + 0.1 * h), g.f(end - 0.2 * h)))
-    if style == "big roll":
-        for k in range(2):
-            cx = x0 + w * (0.28 + 0.44 * k)
-            out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="26" fill="url(#hl)" stroke="${outline}" stroke-width="3.5"/>'
-                       '<path d="M %s a 12,10 0 1 1 0.1,0" fill="none" stroke="%s" stroke-width="2.5"/>'
-                       % (g.f(cx), g.f(y1 - 28), g.f(min(0.24 * w, 34)), P(cx - 10, y1 - 28), LIGHT_SHADE))
-    return "".join(out)
-
-
-HAIR_DEFS = ('<linearGradient id="hl" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#ffffff"/>'
-             '<stop offset="1" stop-color="%s"/></linearGradient>' % "#e2e2e2")
-
-
-def braid(x0, y0, x1, y1):
-    """A braid of stacked lobes down the box, tied at the end."""
-    w = x1 - x0
-    cx = (x0 + x1) / 2.0
-    out = []
-    lobe = w * 0.55
-    n = max(2, int((y1 - y0 - 40) / lobe))
-    for k in range(n):
-        y = y0 + 10 + k * lobe
-        s = 1 if k % 2 else -1
-        out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#hl)" stroke="${outline}" stroke-width="3.5" '
-                   'transform="rotate(%d %s %s)"/>' % (g.f(cx + s * w * 0.08), g.f(y + lobe * 0.5), g.f(w * 0.42),
-                                                       g.f(lobe * 0.62), s * 25, g.f(cx), g.f(y + lobe * 0.5)))
-    yb = y0 + 10 + n * lobe
-    out.append('<rect x="%s" y="%s" width="%s" height="10" rx="4" fill="#f06292" stroke="${outline}" stroke-width="2.5"/>'
-               % (g.f(cx - w * 0.22), g.f(yb), g.f(w * 0.44)))
-    out.append('<path d="M %s L %s L %s Z" fill="url(#hl)" stroke="${outline}" stroke-width="3"/>'
-               % (g.pt(cx - w * 0.2, yb + 10), g.pt(cx, min(y1, yb + 40)), g.pt(cx + w * 0.2, yb + 10)))
-    return "".join(out)
-
-
-def crown(x0, y0, x1, y1, curly, colour=None, within=None):
-    """The hair over the top of the head; its curls stay inside `within` (x from, x to)."""
-    fillref = colour or "url(#hl)"
-    d = "M %s C %s %s %s C %s %s %s Z" % (g.pt(x0, y1), g.pt(x0, y0 - 10), g.pt(x1, y0 - 10), g.pt(x1, y1),
-                                          g.pt((x0 + x1) / 2 + 20, y1 - 30), g.pt((x0 + x1) / 2 - 20, y1 - 30), g.pt(x0, y1))
-    out = '<path d="%s" fill="%s" stroke="${outline}" stroke-width="3.5" stroke-linejoin="round"/>' % (d, fillref)
-    if curly:
-        lo, hi = within or (x0, x1)
-        lo, hi = max(x0 + 20, lo + 16), min(x1 - 20, hi - 16)  # radius 13 and its outline
-        out += "".join('<circle cx="%s" cy="%s" r="13" fill="%s" stroke="${outline}" stroke-width="3"/>'
-                       % (g.f(lo + (hi - lo) * k / 5.0), g.f(y0 + 30 + 10 * ((k + 1) % 2)), fillref)
-                       for k in range(6))
-    out += ('<path d="M %s Q %s %s" fill="none" stroke="#ffffff" stroke-width="6" stroke-linecap="round" opacity="0.7"/>'
-            % (g.pt(x0 + 30, y0 + 50), g.pt((x0 + x1) / 2, y0 + 20), g.pt(x1 - 40, y0 + 40)))
-    return out
-
-
 def girl_families(sizes, piece):
     out = {}
     for n, (body, eyes, closed) in BODIES.items():
@@ -307,37 +193,36 @@ def girl_families(sizes, piece):
                     % (g.pt(ex - 18, 356), g.f(36)) for ex, _ey, _s in g.eye_centres(SALON))
     piece("eyeline_hairspa_ipad.png", lines, tables.placed(381, 670, *sizes.get("eyeline_hairspa_ipad.png",
                                                                                   {"size": (160, 8)})["size"]))
-    for seed, (name, size, at, style, rect) in enumerate(region_table()):
-        x0, y0, x1, y1 = to_stage(at, size, rect)
-        piece(name, HAIR_DEFS + lock(x0, y0, x1, y1, style, seed), tables.placed(at[0], at[1], *size))
+    for name, size, at, style, rect in region_table():
+        box = to_stage(at, size, (0, 0) + tuple(size))
+        piece(name, hair.region_piece(box, to_stage(at, size, rect), style, back="back" in name),
+              tables.placed(at[0], at[1], *size))
+    # the hair over the top of her head: the left half is the one piece the scene leaves untinted,
+    # so it is drawn in the brown the others start tinted with
+    own = ("#c1854d", "#a06e40")
     backs = [("up_right_back_hair.png", (290, 854), False, None), ("up_right_back_carlhair.png", (290, 854), True, None),
-             ("up_left_back_hair.png", (446, 870), False, "url(#own)"),
-             ("up_left_back_carlhair.png", (446, 870), True, "url(#own)")]
+             ("up_left_back_hair.png", (446, 870), False, own), ("up_left_back_carlhair.png", (446, 870), True, own)]
     for name, at, curly, colour in backs:
         if name in sizes:
-            w, h = sizes[name]["size"]
-            x0, y0 = at[0] - w / 2.0, 1024 - at[1] - h / 2.0
-            # each half of the crown reaches over the middle, so the two meet without a gap
-            if at[0] < SALON["cx"]:
-                box = (x0 + 10, y0 + 40, x0 + w + 10, y0 + h - 4)
-            else:
-                box = (x0 - 10, y0 + 56, x0 + w - 10, y0 + h - 4)
-            # the one piece the scene leaves untinted is drawn in the brown the others start tinted with
-            own = ('<linearGradient id="own" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#c1854d"/>'
-                   '<stop offset="1" stop-color="#aa7544"/></linearGradient>')
-            piece(name, HAIR_DEFS + own + crown(*box, curly=curly, colour=colour, within=(x0, x0 + w)),
-                  tables.placed(at[0], at[1], w, h))
-    braids = [("choti_right_1.png", (240, 475)), ("choti_right_2.png", (240, 475)), ("single_choti_right.png", (240, 475)),
-              ("choti_left1_ipad.png", (456, 482)), ("choti_left2_ipad.png", (456, 482)), ("single_choti_left.png", (456, 482))]
+            size = sizes[name]["size"]
+            piece(name, hair.crown_piece(to_stage(at, size, (0, 0) + tuple(size)), curly, colour),
+                  tables.placed(at[0], at[1], *size))
+    braids = [("choti_right_1.png", (240, 475), -1, False), ("choti_right_2.png", (240, 475), -1, False),
+              ("single_choti_right.png", (240, 475), -1, True),
+              ("choti_left1_ipad.png", (456, 482), 1, False), ("choti_left2_ipad.png", (456, 482), 1, False),
+              ("single_choti_left.png", (456, 482), 1, True)]
     import render
     rects = {n: r for n, (_w, _h, r) in render.read_manifest(os.path.join(standins.MANIFESTS, "salon.txt")).items()} \
         if os.path.isfile(os.path.join(standins.MANIFESTS, "salon.txt")) else {}
-    for name, at in braids:
+    for name, at, side, single in braids:
         if name in sizes and rects.get(name):
             size = sizes[name]["size"]
-            piece(name, HAIR_DEFS + braid(*to_stage(at, size, rects[name])), tables.placed(at[0], at[1], *size))
+            _x0, top, _x1, bottom = to_stage(at, size, rects[name])
+            # one braid is worn over her left shoulder; on her right the hair is swept back to it
+            body = hair.braid(side, top, bottom, single=single, lock_only=single and side < 0)
+            piece(name, body, tables.placed(at[0], at[1], *size))
     if "cuthair1_ipad.png" in sizes:
-        piece("cuthair1_ipad.png", HAIR_DEFS + lock(4, 4, 36, 66, "plain"))
+        piece("cuthair1_ipad.png", hair.tuft(*sizes["cuthair1_ipad.png"]["size"]))
     return out
 
 
