@@ -233,8 +233,12 @@ TextureCache& TextureCache::instance() {
         // Pixel buffers are large and live from a decode to an upload or a scene change. glibc
         // serves blocks this large by mmap, which gives each one back when freed, but only until
         // the first such block is freed: then it raises the threshold and serves them from its
-        // heaps, which keep freed pages. A fixed threshold keeps pictures given back.
+        // heaps, which keep freed pages. A fixed threshold keeps pictures given back. And each
+        // thread that decodes pictures side by side would get a heap of its own, whose leftover
+        // pages stay with the process: two heaps shared by every thread keep that small (the
+        // game's threads allocate little outside the rendering thread).
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_ARENA_MAX, 2);
 #endif
         return new TextureCache();  // outlives every node at exit
     }();

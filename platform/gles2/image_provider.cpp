@@ -574,14 +574,14 @@ const Font* loadFont(const std::string& fontName) {
         std::unique_ptr<Font> f;
         if (readRegularFile(path, kMaxFontBytes, bytes, &why)) f = makeFont(std::move(bytes), why);
         if (!f) {
-            logAs(LogLevel::Warning, LogCategory::Engine, "fonts: cannot read font file \"%s\" (%s)", path.c_str(), why.c_str());
+            logAs(LogLevel::Warning, LogCategory::Pictures, "cannot read font file \"%s\" (%s)", path.c_str(), why.c_str());
             fonts[path] = nullptr;
             continue;
         }
         f->path = path;
         return (fonts[path] = std::move(f)).get();
     }
-    if (!warned) logAs(LogLevel::Warning, LogCategory::Engine, "fonts: no usable DejaVu Sans font file found; text is not drawn");
+    if (!warned) logAs(LogLevel::Warning, LogCategory::Pictures, "no usable DejaVu Sans font file found; text is not drawn");
     warned = true;
     return nullptr;
 }
@@ -1241,7 +1241,8 @@ bool exportStandIns(const std::string& dir, std::string* error, int* count) {
     for (const auto& [name, entry] : StandInManifest::instance().entries()) {
         // Names come from the manifest; keep them inside the export folder all the same.
         if (name.empty() || name.front() == '/' || name.find("..") != std::string::npos) {
-            log("standins: not exporting \"%s\": the name leaves the export folder", name.c_str());
+            logAs(LogLevel::Warning, LogCategory::Pictures, "stand-in \"%s\" not exported: the name leaves the export folder",
+                  name.c_str());
             continue;
         }
         fs::path p = fs::path(dir) / name;

@@ -163,13 +163,17 @@ TEST_F(BadFontsTest, ABrokenFontFileIsOneLogLineAndTheNextFontIsUsed) {
     ASSERT_EQ(::mkfifo((dir / "DejaVuSansMono.ttf").c_str(), 0644), 0);
     ::setenv("VELVET_FONT_DIR", dir.c_str(), 1);
     gles2::forgetFonts();
+    // Font lines describe this machine's files: printed, not recorded, so they are caught here.
+    std::vector<std::string> lines;
+    setLogSink([&](const LogEntry& e) {
+        if (e.category == LogCategory::Pictures) lines.push_back(e.text);
+    });
     const bool systemFont = fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
     Image img = gles2::drawStandIn(StandInEntry{"font_label.png", 200, 80, "rect", Rgba(20, 20, 120, 255), 0, 0, -1, -1, "label"});
     for (const char* face : {"Courier", "Arial"}) EXPECT_GT(gles2::measureText("text", face, 20).width, 0) << face;
-    std::vector<std::string> lines = LogRecorder::instance().lines();
     auto refused = [&](const std::string& file) {
         int n = 0;
-        for (auto& l : lines) n += l.rfind("fonts: cannot read font file \"" + (dir / file).string() + "\"", 0) == 0;
+        for (auto& l : lines) n += l.rfind("cannot read font file \"" + (dir / file).string() + "\"", 0) == 0;
         return n;
     };
     EXPECT_EQ(refused("DejaVuSans-Bold.ttf"), 1);
@@ -184,9 +188,10 @@ TEST_F(BadFontsTest, ABrokenFontFileIsOneLogLineAndTheNextFontIsUsed) {
         EXPECT_EQ(ink, 0);
     }
     // Asking again reads nothing more and logs nothing more.
-    LogRecorder::instance().clear();
+    lines.clear();
     gles2::drawStandIn(StandInEntry{"font_label.png", 200, 80, "rect", Rgba(20, 20, 120, 255), 0, 0, -1, -1, "label"});
-    EXPECT_TRUE(LogRecorder::instance().lines().empty());
+    EXPECT_TRUE(lines.empty());
+    setLogSink(nullptr);
 }
 
 }  // namespace

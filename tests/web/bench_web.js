@@ -120,6 +120,9 @@ async function loadOnce(browser, url, slow) {
 }
 
 async function benchLoad(browser, ours, reference) {
+  // One load of each first, not counted: the browser's own start-up costs are paid by then.
+  await loadOnce(browser, `${ours}/index.html`, false);
+  await loadOnce(browser, `${reference}/index.html`, false);
   const rows = [];
   for (const slow of [false, true]) {
     const runs = { ours: [], limit: [] };
