@@ -123,8 +123,8 @@ void HttpClient::send(HttpRequest* req) {
         auto it = std::find_if(waiting_.begin(), waiting_.end(), [&](auto& w) { return w.first == dropped.id; });
         if (it != waiting_.end()) waiting_.erase(it);
         markOutcome(dropped.id, Outcome::Dropped, 0);
-        logAs(LogLevel::Warning, LogCategory::Engine, "http: %zu requests waiting, dropped the oldest (%s)",
-              waitingJobs, dropped.tag.empty() ? "no tag" : dropped.tag.c_str());
+        logAs(LogLevel::Warning, LogCategory::Http, "%zu requests waiting, dropped the oldest (%s)", waitingJobs,
+              dropped.tag.empty() ? "no tag" : dropped.tag.c_str());
     }
 }
 

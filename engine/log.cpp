@@ -9,7 +9,7 @@ namespace ve {
 namespace {
 std::mutex& logMutex() { static std::mutex m; return m; }
 LogSink& sink() {
-    static LogSink s = [](const LogEntry& e) { std::fprintf(stderr, "%s\n", e.text.c_str()); };
+    static LogSink s = [](const LogEntry& e) { std::fprintf(stderr, "%s\n", printedLine(e).c_str()); };
     return s;
 }
 
@@ -29,7 +29,7 @@ void logLine(LogLevel level, LogCategory category, const std::string& text) {
     // The host may log from its own thread (ScaleMyView); the lock keeps the recorder whole.
     std::lock_guard<std::mutex> g(logMutex());
     LogRecorder& r = LogRecorder::instance();
-    if (r.recording_ && category != LogCategory::Platform) r.lines_.push_back(text);
+    if (r.recording_ && sessionCategory(category)) r.lines_.push_back(text);
     if (sink()) sink()(LogEntry{level, category, text});
 }
 
@@ -61,9 +61,22 @@ const char* categoryName(LogCategory category) {
     switch (category) {
         case LogCategory::Game: return "game";
         case LogCategory::Engine: return "engine";
-        case LogCategory::Platform: return "platform";
+        case LogCategory::Render: return "render";
+        case LogCategory::Audio: return "audio";
+        case LogCategory::Http: return "http";
+        case LogCategory::Pictures: return "pictures";
+        case LogCategory::Host: return "host";
     }
     return "game";
+}
+
+bool sessionCategory(LogCategory category) {
+    return category == LogCategory::Game || category == LogCategory::Engine;
+}
+
+std::string printedLine(const LogEntry& entry) {
+    if (sessionCategory(entry.category)) return entry.text;
+    return std::string(categoryName(entry.category)) + ": " + entry.text;
 }
 
 LogRecorder& LogRecorder::instance() {

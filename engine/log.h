@@ -12,10 +12,20 @@ namespace ve {
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
-// Game and engine lines make up a session's log: the dump lists them and a replayed session
-// must log the same ones. Platform lines describe the machine the game runs on (audio device,
-// window, files written) and are only printed.
-enum class LogCategory { Game, Engine, Platform };
+// Which part of the program a line comes from. Game and engine lines make up a session's log:
+// the dump lists them, and a replayed session logs the same ones on any machine. The others are
+// the platform's: they describe the machine and the host the game runs on (GL driver, audio
+// device, font and asset files found, the network, the host program itself) and are only
+// printed, so a session's log never depends on where it ran.
+enum class LogCategory {
+    Game,      // the game's own quoted lines
+    Engine,    // the engine's own lines, about what the game asked of it (stand-ins, bad manifests)
+    Render,    // GL, EGL and the renderer
+    Audio,     // the sound device and music decoding
+    Http,      // transfers and their queue
+    Pictures,  // picture and font files on this machine
+    Host,      // the program hosting the game: window, page, JNI, host calls, its own messages
+};
 
 struct LogEntry {
     LogLevel level;
@@ -33,12 +43,17 @@ inline void logLine(const std::string& text) { logLine(LogLevel::Info, LogCatego
 
 const char* levelName(LogLevel level);
 const char* categoryName(LogCategory category);
+// Whether a category's lines belong to the session's log (kept by the recorder, in the dump).
+bool sessionCategory(LogCategory category);
+// A line as the platform outputs print it: session lines as they stand (the same text as in
+// the dump), platform lines behind their category's name ("render: ...").
+std::string printedLine(const LogEntry& entry);
 
 using LogSink = std::function<void(const LogEntry&)>;
-// Replaces the platform output (default: the text on stderr). Pass nullptr to silence it.
+// Replaces the platform output (default: printedLine on stderr). Pass nullptr to silence it.
 void setLogSink(LogSink sink);
 
-// The session's lines, in order, while recording is on. Off at process start.
+// The session's lines (game and engine), in order, while recording is on. Off at process start.
 class LogRecorder {
 public:
     static LogRecorder& instance();

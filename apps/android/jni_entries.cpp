@@ -75,7 +75,8 @@ bool installGles2Renderer() {
     auto r = std::make_unique<ve::gles2::GLES2Renderer>();
     std::string error;
     if (!r->init(&error)) {
-        ve::log("GLES2 renderer unavailable (%s); drawing headless", error.c_str());
+        ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Render, "GLES2 renderer unavailable (%s); drawing headless",
+                  error.c_str());
         return false;
     }
     ve::gles2::installImageProvider();

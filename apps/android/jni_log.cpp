@@ -32,16 +32,17 @@ void keep(const std::string& line) {
 
 void installLogSink() {
     ve::setLogSink([](const ve::LogEntry& e) {
+        const std::string line = ve::printedLine(e);
 #if defined(__ANDROID__)
         int priority = e.level == ve::LogLevel::Error     ? ANDROID_LOG_ERROR
                        : e.level == ve::LogLevel::Warning ? ANDROID_LOG_WARN
                        : e.level == ve::LogLevel::Debug   ? ANDROID_LOG_DEBUG
                                                           : ANDROID_LOG_INFO;
-        __android_log_write(priority, "velvetparlor", e.text.c_str());
+        __android_log_write(priority, "velvetparlor", line.c_str());
 #else
-        std::fprintf(stderr, "%s\n", e.text.c_str());
+        std::fprintf(stderr, "%s\n", line.c_str());
 #endif
-        keep(e.text);
+        keep(line);
     });
 }
 

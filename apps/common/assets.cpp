@@ -1,9 +1,9 @@
 #include "assets.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/log.h"
 #include "engine/standins.h"
 #include "engine/texture.h"
 
@@ -32,7 +32,9 @@ std::vector<std::string> applyAssets(std::vector<std::string> dirs) {
     }
     dirs = assetsAboveExecutable();
     if (dirs.empty()) {
-        std::fprintf(stderr, "no assets/ folder next to or above this program: pictures show as plain placeholders (give --assets DIR)\n");
+        ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Pictures,
+                  "no assets/ folder next to or above this program: pictures show as plain placeholders "
+                  "(give --assets DIR)");
         return dirs;
     }
     ve::TextureCache::instance().setSearchPaths(dirs);

@@ -17,13 +17,13 @@ void closeDesktop(std::unique_ptr<ve::Renderer> renderer, std::unique_ptr<ve::de
 
 void DesktopHostBridge::callStatic(const char* method) {
     if (keepCalls_) RecordingHostBridge::callStatic(method);
-    ve::desktop::note("host: %s", method);
+    ve::desktop::note(ve::LogCategory::Host, "%s", method);
 }
 
 void DesktopHostBridge::openURL(const std::string& adUnit) {
     if (keepCalls_) RecordingHostBridge::openURL(adUnit);
     // The unit id is a setting, not something to print.
-    ve::desktop::note("host: openURL%s", adUnit.empty() ? " (no advertisement unit configured)" : "");
+    ve::desktop::note(ve::LogCategory::Host, "openURL%s", adUnit.empty() ? " (no advertisement unit configured)" : "");
 }
 
 }  // namespace parlor

@@ -35,7 +35,7 @@
 #include "platform/desktop/diag.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/libraries.h"
-#include "platform/desktop/script_recorder.h"
+#include "apps/velvet-parlor/script_recorder.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/window.h"
 #include "session.h"
@@ -106,7 +106,7 @@ int run(const parlor::Options& o) {
     // Outputs that cannot land are refused before the window opens, not found out at quit.
     if (std::string why; !o.dumpPath.empty() && !(o.dumpPath == "-" ? ve::streamWritable(1, "standard output", why)
                                                                        : ve::pathWritable(o.dumpPath, why))) {
-        note("%s", why.c_str());
+        note(ve::LogCategory::Host, "%s", why.c_str());
         return 1;
     }
     std::unique_ptr<ve::desktop::ScriptRecorder> recorder;
@@ -114,12 +114,12 @@ int run(const parlor::Options& o) {
         std::string why;
         recorder = ve::desktop::ScriptRecorder::open(o.recordPath, &why);
         if (!recorder) {
-            note("%s", why.c_str());
+            note(ve::LogCategory::Host, "%s", why.c_str());
             return 1;
         }
         recorder->comment("velvet-parlor session; replay with: velvet-play " + o.recordPath);
         if (recorder->failed()) {
-            note("%s", recorder->error().c_str());
+            note(ve::LogCategory::Host, "%s", recorder->error().c_str());
             return 1;
         }
     }
@@ -137,7 +137,7 @@ int run(const parlor::Options& o) {
 
     const std::set<std::string> librariesBefore = ve::desktop::loadedLibraries();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        note("cannot start SDL video: %s", SDL_GetError());
+        note(ve::LogCategory::Host, "cannot start SDL video: %s", SDL_GetError());
         return 1;
     }
 
@@ -147,13 +147,14 @@ int run(const parlor::Options& o) {
     std::string why;
     auto window = ve::desktop::DesktopWindow::open(wo, &why);
     if (!window) {
-        note("%s", why.c_str());
+        note(ve::LogCategory::Host, "%s", why.c_str());
         SDL_Quit();
         return 1;
     }
     ve::desktop::keepLoadedSince(librariesBefore);
     ve::desktop::PixelSize px = window->drawableSize(), pts = window->windowSize();
-    note("window %dx%d, drawable %dx%d, OpenGL ES %s", pts.w, pts.h, px.w, px.h, window->describeContext().c_str());
+    note(ve::LogCategory::Render, "window %dx%d, drawable %dx%d, OpenGL ES %s", pts.w, pts.h, px.w, px.h,
+         window->describeContext().c_str());
 
     std::vector<std::string> assetDirs = host::applyAssets(o.assets);
     parlor::installPictureSupport();
@@ -171,13 +172,13 @@ int run(const parlor::Options& o) {
 #ifdef VELVET_HAVE_GLES2
     auto renderer = std::make_unique<ve::gles2::GLES2Renderer>();
     if (!renderer->init(&why)) {
-        note("the renderer cannot start: %s", why.c_str());
+        note(ve::LogCategory::Render, "the renderer cannot start: %s", why.c_str());
         return 1;
     }
     renderer->setSurface(px.w, px.h);
     ve::Director::instance().setRenderer(renderer.get());
 #else
-    note("this build has no GLES2 renderer: the window stays dark");
+    note(ve::LogCategory::Render, "this build has no GLES2 renderer: the window stays dark");
 #endif
 
     ve::desktop::InputTranslator input;
@@ -225,10 +226,10 @@ int run(const parlor::Options& o) {
                 break;
             case ve::desktop::HostEventKind::ReloadGraphics:
                 if (!window->recreateContext(&why)) {
-                    note("the GL context cannot be re-created: %s", why.c_str());
+                    note(ve::LogCategory::Render, "the GL context cannot be re-created: %s", why.c_str());
                     break;
                 }
-                note("GL context re-created");
+                note(ve::LogCategory::Render, "GL context re-created");
                 updateInputScale();
 #ifdef VELVET_HAVE_GLES2
                 renderer->setSurface(px.w, px.h);
@@ -265,22 +266,25 @@ int run(const parlor::Options& o) {
         if (recorder && recorder->failed() && !recordingStopped) {
             // The game goes on; the session ends non-zero, and no cut script is left behind.
             recordingStopped = true;
-            note("%s: the recording stopped", recorder->error().c_str());
+            note(ve::LogCategory::Host, "%s: the recording stopped", recorder->error().c_str());
         }
 
         if (ve::Layer* l = ve::Director::instance().runningLayer(); l && l->sceneClassName() != lastScene) {
             lastScene = l->sceneClassName();
-            note("scene %s", lastScene.c_str());
+            note(ve::LogCategory::Host, "scene %s", lastScene.c_str());
         }
         if (shotWanted) {
             shotWanted = false;
 #ifdef VELVET_HAVE_GLES2
             ve::Image img;
             std::string path = nextShotPath(o.shotsDir), err;
-            if (renderer->readPixels(img) && ve::gles2::writePng(path, img, &err)) note("wrote %s", path.c_str());
-            else note("screenshot %s not written: %s", path.c_str(), err.empty() ? "no pixels" : err.c_str());
+            if (renderer->readPixels(img) && ve::gles2::writePng(path, img, &err))
+                note(ve::LogCategory::Host, "wrote %s", path.c_str());
+            else
+                note(ve::LogCategory::Host, "screenshot %s not written: %s", path.c_str(),
+                     err.empty() ? "no pixels" : err.c_str());
 #else
-            note("no screenshot: this build has no renderer");
+            note(ve::LogCategory::Host, "no screenshot: this build has no renderer");
 #endif
         }
         if (drawn) window->swap();
@@ -288,18 +292,18 @@ int run(const parlor::Options& o) {
 
     int rc = 0;
     if (recorder && !recorder->finish()) {
-        note("the session was not recorded: %s", recorder->error().c_str());
+        note(ve::LogCategory::Host, "the session was not recorded: %s", recorder->error().c_str());
         rc = 1;
     }
     if (!o.dumpPath.empty()) {
         parlor::settleHttp();  // answers still in flight, as the runner waits before its final dump
         if (!parlor::writeDump(o.dumpPath, dumpOut)) rc = 1;
         if (dumpOut != stdout && std::fclose(dumpOut) != 0 && rc == 0) {
-            note("cannot write the dump to standard output: %s", std::strerror(errno));
+            note(ve::LogCategory::Host, "cannot write the dump to standard output: %s", std::strerror(errno));
             rc = 1;
         }
     }
-    note("quit after %lu frames", session.framesDrawn());
+    note(ve::LogCategory::Host, "quit after %lu frames", session.framesDrawn());
     ve::HttpClient::instance().shutdown();  // cancels what is still in flight
 
 #ifdef VELVET_HAVE_GLES2

@@ -23,7 +23,7 @@ void installPictureSupport() {
 bool writeDump(const std::string& target, FILE* out) {
     std::string why;
     if (play::writeDump(target, out, why)) return true;
-    ve::desktop::note("%s", why.c_str());
+    ve::desktop::note(ve::LogCategory::Host, "%s", why.c_str());
     return false;
 }
 

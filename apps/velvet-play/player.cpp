@@ -30,8 +30,16 @@ Player::~Player() {
 }
 
 bool Player::start(std::string& why) {
-    if (cfg_.echoLog) ve::setLogSink([](const ve::LogEntry& e) { std::fprintf(stderr, "%s\n", e.text.c_str()); });
-    else ve::setLogSink(nullptr);
+    // The session's lines are in the dump (and on stderr too with --log); the platform's lines are
+    // not in the dump, so stderr is where they show. The ahead-of-time check run prints nothing.
+    if (cfg_.dryRun) {
+        ve::setLogSink(nullptr);
+    } else {
+        const bool all = cfg_.echoLog;
+        ve::setLogSink([all](const ve::LogEntry& e) {
+            if (all || !ve::sessionCategory(e.category)) std::fprintf(stderr, "%s\n", ve::printedLine(e).c_str());
+        });
+    }
     ve::headless::recordSession();  // the dumps list every log line and request of the run
     host::applyAssets(cfg_.assets);
 

@@ -20,7 +20,7 @@ struct RunConfig {
     std::vector<std::string> assets;  // empty: the source tree's assets folder
     std::string shotsDir = ".";       // where shot and dump FILE lines write
     bool dryRun = false;              // only checks that every line can run: no files, no network
-    bool echoLog = false;             // also print every log line on stderr
+    bool echoLog = false;             // also print the session's log lines on stderr
     bool wantGraphics = false;        // start the renderer (the script takes shots)
     FILE* dumpOut = stdout;           // where "dump" without a file goes
 };

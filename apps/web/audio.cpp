@@ -43,7 +43,7 @@ void WebAudioBackend::playMusic(const std::string& file, bool loop) {
     }
     bool standIn = bytes.empty();
     if (standIn) {
-        log("audio: %s not found, playing the stand-in tune", file.c_str());
+        logAs(LogLevel::Warning, LogCategory::Audio, "%s not found, playing the stand-in tune", file.c_str());
         const std::vector<uint8_t>& wav = ve::desktop::standInWav();
         bytes.assign(wav.begin(), wav.end());
     }
@@ -56,7 +56,7 @@ void WebAudioBackend::arrived(const std::string& file) {
     std::vector<unsigned char> bytes = read(file);
     bool standIn = bytes.empty();
     if (standIn) {
-        log("audio: %s not found, playing the stand-in tune", file.c_str());
+        logAs(LogLevel::Warning, LogCategory::Audio, "%s not found, playing the stand-in tune", file.c_str());
         const std::vector<uint8_t>& wav = ve::desktop::standInWav();
         bytes.assign(wav.begin(), wav.end());
     }

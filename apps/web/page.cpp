@@ -7,7 +7,9 @@
 #include <string>
 
 #include "apps/common/json.h"
+#include "apps/common/inspect.h"
 #include "apps/common/state.h"
+#include "apps/web/session.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -124,7 +126,7 @@ void applyPageSettings() {
         // Each refusal has its line; the value itself is not repeated (a tracking id stays out of
         // the log), and the other settings still apply.
         if (const char* why = settingProblem(name, value)) {
-            ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Engine, "page settings: %s refused: %s", name.c_str(), why);
+            ve::logAs(ve::LogLevel::Warning, ve::LogCategory::Host, "page settings: %s refused: %s", name.c_str(), why);
             continue;
         }
         if (name == "analytics-endpoint") {
@@ -143,7 +145,21 @@ void applyPageSettings() {
 // The page's calls into the game.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void velvet_web_back() { velvet::backKey(); }
+EMSCRIPTEN_KEEPALIVE void velvet_web_back() { velvet::web::sessionBack(); }
+
+// The session so far as a velvet-play script (empty unless the page records: `?record`).
+EMSCRIPTEN_KEEPALIVE const char* velvet_web_script() {
+    static std::string script;
+    script = velvet::web::sessionScript();
+    return script.c_str();
+}
+
+// The running scene as the inspector shows it (apps/common/inspect.h).
+EMSCRIPTEN_KEEPALIVE const char* velvet_web_inspect() {
+    static std::string snap;
+    snap = play::inspectSnapshot();
+    return snap.c_str();
+}
 
 // The runner's state dump, so the page and its tests see what a headless run would report.
 EMSCRIPTEN_KEEPALIVE const char* velvet_web_dump() {

@@ -20,12 +20,12 @@ RecordingHostBridge* recordingHostBridge() { return dynamic_cast<RecordingHostBr
 
 void LoggingHostBridge::callStatic(const char* method) {
     RecordingHostBridge::callStatic(method);
-    ve::log("host: %s", method);
+    ve::logAs(ve::LogLevel::Info, ve::LogCategory::Host, "%s", method);
 }
 
 void LoggingHostBridge::openURL(const std::string& adUnit) {
     RecordingHostBridge::openURL(adUnit);
-    ve::log("host: openURL%s", adUnit.empty() ? " (no advertisement unit configured)" : "");
+    ve::logAs(ve::LogLevel::Info, ve::LogCategory::Host, "openURL%s", adUnit.empty() ? " (no advertisement unit configured)" : "");
 }
 
 void mainScreenTrue() { hostBridge().callStatic("mainScreenTrue"); }

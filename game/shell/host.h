@@ -30,8 +30,9 @@ public:
     std::vector<std::string> adUnits;
 };
 
-// The desktop has no host activity: each call is recorded and written to the log as
-// "host: <method>" ("host: openURL" for the advertisement request, without the unit id).
+// The desktop has no host activity: each call is recorded and written to the log as a host line
+// naming the method ("openURL" for the advertisement request, without the unit id). Host lines
+// are not part of the session's log: the dump lists the calls under "host" already.
 class LoggingHostBridge : public RecordingHostBridge {
 public:
     void callStatic(const char* method) override;

@@ -3,17 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "engine/log.h"
-
 namespace ve::desktop {
 
-void note(const char* fmt, ...) {
+void note(LogCategory category, const char* fmt, ...) {
     char buf[1024];
     va_list ap;
     va_start(ap, fmt);
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
-    logAs(LogLevel::Info, LogCategory::Platform, "velvet-parlor: %s", buf);
+    logLine(LogLevel::Info, category, buf);
 }
 
 }  // namespace ve::desktop

@@ -1,11 +1,12 @@
-// Lines about the desktop platform itself (audio device, window, screenshots). They go through
-// the one log as platform lines: printed on stderr, but not part of the game's own log of a
-// session, so that log is the same on every target and a recorded session replays to the same
-// dump.
+// Lines about the desktop platform itself (audio device, window, GL context, screenshots, the
+// program's own messages). They go through the one log under their platform category: printed
+// on stderr behind the category's name, but not part of the game's own log of a session, so that
+// log is the same on every target and a recorded session replays to the same dump.
 #pragma once
+#include "engine/log.h"
 
 namespace ve::desktop {
 
-void note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void note(LogCategory category, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace ve::desktop

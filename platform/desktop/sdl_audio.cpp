@@ -100,20 +100,20 @@ void SdlMixerAudioBackend::playMusic(const std::string& file, bool loop) {
     std::string path = find(file);
     if (!path.empty()) {
         music_ = Mix_LoadMUS(path.c_str());
-        if (!music_) note("music \"%s\" is unreadable (%s), playing the stand-in tune", file.c_str(), Mix_GetError());
+        if (!music_) note(LogCategory::Audio, "music \"%s\" is unreadable (%s), playing the stand-in tune", file.c_str(), Mix_GetError());
     } else {
-        note("music \"%s\" not found, playing the stand-in tune", file.c_str());
+        note(LogCategory::Audio, "music \"%s\" not found, playing the stand-in tune", file.c_str());
     }
     if (!music_) {
         const std::vector<uint8_t>& wav = standInWav();
         music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
         if (!music_) {
-            note("the stand-in tune cannot be played either (%s)", Mix_GetError());
+            note(LogCategory::Audio, "the stand-in tune cannot be played either (%s)", Mix_GetError());
             return;
         }
         standIn_ = true;
     }
-    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) note("music does not start: %s", Mix_GetError());
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) note(LogCategory::Audio, "music does not start: %s", Mix_GetError());
 }
 
 void SdlMixerAudioBackend::pauseMusic() { Mix_PauseMusic(); }
@@ -127,9 +127,9 @@ Mix_Chunk* SdlMixerAudioBackend::chunk(const std::string& file) {
     Mix_Chunk* c = nullptr;
     std::string path = find(file);
     if (path.empty()) {
-        note("effect \"%s\" not found, not played", file.c_str());
+        note(LogCategory::Audio, "effect \"%s\" not found, not played", file.c_str());
     } else if (!(c = Mix_LoadWAV(path.c_str()))) {
-        note("effect \"%s\" is unreadable (%s), not played", file.c_str(), Mix_GetError());
+        note(LogCategory::Audio, "effect \"%s\" is unreadable (%s), not played", file.c_str(), Mix_GetError());
     }
     chunks_[file] = c;  // a missing effect is reported once, not on every play
     return c;
@@ -155,7 +155,7 @@ void SdlMixerAudioBackend::setSoundVolume(float v01) {
 std::unique_ptr<AudioBackend> openDesktopAudio(std::vector<std::string> dirs) {
     std::string why;
     if (auto b = SdlMixerAudioBackend::open(std::move(dirs), &why)) return b;
-    note("%s; running without sound", why.c_str());
+    note(LogCategory::Audio, "%s; running without sound", why.c_str());
     return std::make_unique<NullAudioBackend>();
 }
 

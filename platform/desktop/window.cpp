@@ -28,8 +28,8 @@ int onXError(Display* d, XErrorEvent* e) {
     if (e->error_code == BadWindow || e->error_code == BadDrawable) {
         char text[160] = "";
         XGetErrorText(d, e->error_code, text, sizeof text);
-        logAs(LogLevel::Warning, LogCategory::Platform, "velvet-parlor: X error ignored: %s (request %d, resource 0x%lx)",
-              text, int(e->request_code), static_cast<unsigned long>(e->resourceid));
+        logAs(LogLevel::Warning, LogCategory::Host, "X error ignored: %s (request %d, resource 0x%lx)", text,
+              int(e->request_code), static_cast<unsigned long>(e->resourceid));
         return 0;
     }
     return previousXHandler ? previousXHandler(d, e) : 0;

@@ -234,8 +234,8 @@ GLuint GLES2Renderer::Impl::textureFor(Texture* t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool sound = img.width > 0 && img.height > 0 && img.rgba.size() == size_t(img.width) * size_t(img.height) * 4;
     if (sound && (img.width > maxTextureSize || img.height > maxTextureSize)) {
-        log("renderer: \"%s\" is %dx%d, larger than this GPU's %d; drawn blank", t->name().c_str(), img.width,
-            img.height, int(maxTextureSize));
+        logAs(LogLevel::Warning, LogCategory::Render, "\"%s\" is %dx%d, larger than this GPU's %d; drawn blank",
+              t->name().c_str(), img.width, img.height, int(maxTextureSize));
         sound = false;
     }
     // Drawn blank, the picture no longer hides what lies under it (from the next frame on).
@@ -318,7 +318,7 @@ void GLES2Renderer::Impl::renderInto(RenderTexture* rt, int depth) {
         glBindFramebuffer(GL_FRAMEBUFFER, self.fbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, self.name, 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            log("renderer: render texture framebuffer %dx%d is incomplete", fw, fh);
+            logAs(LogLevel::Error, LogCategory::Render, "render texture framebuffer %dx%d is incomplete", fw, fh);
         self.fw = fw;
         self.fh = fh;
     }
@@ -531,7 +531,7 @@ void GLES2Renderer::reloadAll() {
     m.fresh = true;
     std::string error;
     if (!m.init(&error)) {
-        log("renderer: cannot rebuild after a lost context: %s", error.c_str());
+        logAs(LogLevel::Error, LogCategory::Render, "cannot rebuild after a lost context: %s", error.c_str());
         return;
     }
     live = impl_.get();

@@ -114,7 +114,7 @@ void afterFrame() {
     h.pending = false;
     std::string error;
     bool ok = writeScreenshot(h.pendingPath, &error);
-    if (!ok) log("screenshot: %s", error.c_str());
+    if (!ok) logAs(LogLevel::Warning, LogCategory::Render, "screenshot: %s", error.c_str());
     if (auto done = std::move(h.pendingDone)) done(ok, error);
 }
 

@@ -9,7 +9,8 @@ The script runs in DIR with --shots DIR and --dump DIR/final.json. The expectati
 (NAME.expect beside the script) holds one check a line:
 
     # comment
-    run: --surface 384x512          extra runner arguments; {endpoint} stands for the URL of a
+    run: --surface 384x512          extra runner arguments ({here} is the script's folder in run:
+                                    and env: lines); {endpoint} stands for the URL of a
                                     local analytics endpoint that answers 200 and writes the
                                     paths it received, sorted, to DIR/requests.json (the
                                     client sends in parallel, so arrival order is not defined;
@@ -26,6 +27,10 @@ The script runs in DIR with --shots DIR and --dump DIR/final.json. The expectati
     PATH lacks JSON
     PATH count JSON = N             an array holds the value N times
     PATH < N, PATH <= N, PATH > N, PATH >= N
+    same dump without EGL [except PATH...]
+                                    the script runs once more where EGL cannot start (no GL, no
+                                    screenshots) and writes the same final dump, apart from the
+                                    PATHs named (fields documented to depend on GL)
 
 PATH walks the dump: `scene`, `globals.girlid`, `fields.carouselIndex`, `fields.girlPicture.visible`,
 `fields.rowPages[5]` (a field named with brackets), `host[-1]` (indexes count from the end when
@@ -174,19 +179,63 @@ def load_dump(path):
         raise Failure(f'{os.path.basename(path)} is not valid JSON: {e}')
 
 
+# Points libglvnd at a vendor file that does not exist: EGL cannot start, as on a machine without
+# Mesa, and the runner plays without GL.
+NO_EGL = {'__EGL_VENDOR_LIBRARY_FILENAMES': '/nonexistent/egl_vendor.json'}
+
+
+def pruned(doc, paths):
+    """The dump without the fields at PATHs (dotted, as in checks), compared as the runner wrote it."""
+    doc = json.loads(json.dumps(doc))
+    for path in paths:
+        *parents, last = path.split('.')
+        cur = doc
+        for seg in parents:
+            cur = cur.get(seg) if isinstance(cur, dict) else None
+        if not isinstance(cur, dict) or last not in cur:
+            raise Failure(f'the dump has no {path} to leave out')
+        del cur[last]
+    return doc
+
+
+def same_without_egl(cmd, env, work, final, except_paths):
+    other = os.path.join(work, 'without-egl')
+    os.makedirs(other, exist_ok=True)
+    for name in os.listdir(other):
+        p = os.path.join(other, name)
+        if os.path.isfile(p):
+            os.remove(p)
+    dump = os.path.join(other, 'final.json')
+    rerun = [other if a == work else dump if a == final else a for a in cmd]
+    proc = subprocess.run(rerun, cwd=other, env={**env, **NO_EGL}, capture_output=True, text=True,
+                          errors='replace', timeout=240)
+    if 'screenshots are off' not in proc.stderr:
+        raise Failure('the run without EGL still had GL: ' + proc.stderr[-400:])
+    with_gl, without = pruned(load_dump(final), except_paths), pruned(load_dump(dump), except_paths)
+    if json.dumps(with_gl) != json.dumps(without):
+        keys = [k for k in with_gl if with_gl.get(k) != without.get(k)]
+        detail = ''
+        if 'log' in keys:
+            a, b = with_gl['log'], without['log']
+            detail = f'; log lines only with GL: {short([l for l in a if l not in b])}, ' \
+                     f'only without: {short([l for l in b if l not in a])}'
+        raise Failure(f'the dump without EGL differs in {keys}{detail}')
+
+
 def run_script(args):
     script = os.path.abspath(args.script)
     expect = args.expect or os.path.splitext(script)[0] + '.expect'
     with open(expect, encoding='utf-8') as f:
         lines = [l.rstrip('\n') for l in f]
     extra, want_exit, env = [], 0, dict(os.environ)
+    here = os.path.dirname(script)
     for l in lines:
         s = l.strip()
         if s.startswith('run:'):
-            extra += shlex.split(s[4:])
+            extra += [a.replace('{here}', here) for a in shlex.split(s[4:])]
         if s.startswith('env:'):
             name, _, value = s[4:].strip().partition('=')
-            env[name] = value
+            env[name] = value.replace('{here}', here)
         m = re.fullmatch(r'exit\s*=\s*(\d+)', s)
         if m:
             want_exit = int(m.group(1))
@@ -227,6 +276,10 @@ def run_script(args):
                 text = parse_json(m.group(1), where)
                 if text not in proc.stderr:
                     raise Failure(f'standard error lacks {text!r}')
+                continue
+            m = re.fullmatch(r'same dump without EGL(?:\s+except\s+(.+))?', s)
+            if m:
+                same_without_egl(cmd, env, work, final, (m.group(1) or '').split())
                 continue
             m = re.fullmatch(r'(absent|exists)\s+(\S+)', s)
             if m:

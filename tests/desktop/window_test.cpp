@@ -97,7 +97,7 @@ protected:
         args.insert(args.begin(), VELVET_PARLOR_EXE);
         game_ = spawn(args, {display_->env(), leakOptions()}, out.empty() ? path("game.out") : out, path("game.err"));
         ASSERT_TRUE(game_.running());
-        ASSERT_TRUE(waitForText(path("game.err"), "velvet-parlor: scene ", 30)) << err();
+        ASSERT_TRUE(waitForText(path("game.err"), "host: scene ", 30)) << err();
         window_ = output({"xdotool", "search", "--sync", "--name", "^Velvet Parlor$"}, 20, {display_->env()});
         ASSERT_FALSE(window_.empty()) << "no window called Velvet Parlor\n" << err();
         window_ = window_.substr(0, window_.find('\n'));
@@ -136,22 +136,22 @@ protected:
     static void settle(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
     // Waits for the n-th line naming that scene.
     void waitScene(const std::string& name, size_t n = 1) {
-        const std::string line = "velvet-parlor: scene " + name + "\n";
+        const std::string line = "host: scene " + name + "\n";
         for (int i = 0; i < 400 && countOf(err(), line) < n; ++i) settle(0.05);
         ASSERT_GE(countOf(err(), line), n) << "no scene " << name << "\n" << err();
     }
     // F12; the PNG it wrote.
     std::string screenshot() {
-        size_t before = countOf(err(), "velvet-parlor: wrote ");
+        size_t before = countOf(err(), "host: wrote ");
         key("F12");
-        for (int i = 0; i < 200 && countOf(err(), "velvet-parlor: wrote ") <= before; ++i) settle(0.05);
+        for (int i = 0; i < 200 && countOf(err(), "host: wrote ") <= before; ++i) settle(0.05);
         std::string e = err();
-        size_t at = e.rfind("velvet-parlor: wrote ");
-        if (countOf(e, "velvet-parlor: wrote ") <= before || at == std::string::npos) {
+        size_t at = e.rfind("host: wrote ");
+        if (countOf(e, "host: wrote ") <= before || at == std::string::npos) {
             ADD_FAILURE() << "F12 wrote no screenshot\n" << e;
             return {};
         }
-        size_t start = at + std::strlen("velvet-parlor: wrote ");
+        size_t start = at + std::strlen("host: wrote ");
         return e.substr(start, e.find('\n', start) - start);
     }
     // What the window manager's close button does: WM_DELETE_WINDOW to the window.
@@ -177,7 +177,7 @@ protected:
     void expectCleanExit() {
         int rc = waitFor(game_, 30);
         EXPECT_EQ(rc, 0) << err();
-        EXPECT_NE(err().find("velvet-parlor: quit after "), std::string::npos) << err();
+        EXPECT_NE(err().find("host: quit after "), std::string::npos) << err();
     }
     // The runner's picture of a script's last shot, for comparison with the window's.
     Picture runnerShot(const std::string& script, const std::string& name) {
@@ -340,7 +340,7 @@ TEST_F(WindowTest, ARecordThatRunsOutOfRoomStopsLeavesNoScriptAndEndsTheGameNonZ
     const std::string cmd = std::string("( (ulimit -f 1; exec \"$0\" --record \"$1\"); echo \"exit code $?\" ) 2>&1 | cat");
     game_ = spawn({"sh", "-c", cmd, VELVET_PARLOR_EXE, record}, {display_->env(), leakOptions()}, path("game.err"),
                   path("game.err"));
-    ASSERT_TRUE(waitForText(path("game.err"), "velvet-parlor: scene ", 30)) << err();
+    ASSERT_TRUE(waitForText(path("game.err"), "host: scene ", 30)) << err();
     window_ = output({"xdotool", "search", "--sync", "--name", "^Velvet Parlor$"}, 20, {display_->env()});
     ASSERT_FALSE(window_.empty()) << err();
     window_ = window_.substr(0, window_.find('\n'));

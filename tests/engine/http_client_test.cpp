@@ -44,6 +44,7 @@ protected:
         HttpClient::instance().setTransport(transport);
     }
     void TearDown() override {
+        setLogSink(nullptr);
         HttpClient::instance().reset();
         HttpClient::instance().setTransport(nullptr);
         HttpClient::instance().setLimits(HttpLimits{});
@@ -97,6 +98,12 @@ TEST_F(HttpClientTest, AHangingEndpointDoesNotHoldBackTheOtherRequestsUpToTheLim
 }
 
 TEST_F(HttpClientTest, AFullQueueDropsItsOldestRequestWithOneLogLine) {
+    // How many requests wait depends on how fast this machine's transfers end: the line is the
+    // network's, printed but not part of the session's log.
+    std::vector<std::string> printed;
+    setLogSink([&](const LogEntry& e) {
+        if (e.category == LogCategory::Http) printed.push_back(printedLine(e));
+    });
     HttpClient::instance().setLimits(HttpLimits{10, 30, 1024, 1, 2});
     get("http://x/hang-running");
     ASSERT_TRUE(frameUntil([&] { return transport->started == 1; }));
@@ -106,9 +113,10 @@ TEST_F(HttpClientTest, AFullQueueDropsItsOldestRequestWithOneLogLine) {
     EXPECT_EQ(o["http://x/hang-queued2"], HttpClient::Outcome::Dropped);
     EXPECT_EQ(o["http://x/hang-queued3"], HttpClient::Outcome::Pending);
     EXPECT_EQ(o["http://x/hang-queued4"], HttpClient::Outcome::Pending);
-    EXPECT_EQ(LogRecorder::instance().lines(),
-              (std::vector<std::string>{"http: 2 requests waiting, dropped the oldest (T)",
-                                        "http: 2 requests waiting, dropped the oldest (T)"}));
+    EXPECT_EQ(printed, (std::vector<std::string>{"http: 2 requests waiting, dropped the oldest (T)",
+                                                 "http: 2 requests waiting, dropped the oldest (T)"}));
+    EXPECT_TRUE(LogRecorder::instance().lines().empty());
+    setLogSink(nullptr);
     EXPECT_EQ(HttpClient::instance().pending(), 3u);  // the running one and the two kept
 }
 

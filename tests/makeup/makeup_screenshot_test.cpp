@@ -42,9 +42,10 @@ TEST_F(MakeupScreenshotTest, AnOpenCategoryShowsItsRowsAndTheCloseMarkOverTheFac
     // The close mark, red, where it belongs (above its label).
     EXPECT_TRUE(near(at(opened, {714, 486}), {0xe5, 0x39, 0x35})) << str(at(opened, {714, 486}));
     EXPECT_FALSE(near(at(start, {714, 486}), {0xe5, 0x39, 0x35}));
-    // The first lipstick: its tinted tip over its dark case.
-    EXPECT_TRUE(near(at(opened, {150, 75}), tinted({255, 160, 160}, 0xf5))) << str(at(opened, {150, 75}));
-    EXPECT_TRUE(near(at(opened, {150, 20}), {0x54, 0x6e, 0x7a})) << str(at(opened, {150, 20}));
+    // The first lipstick, leaning with its tip's end at the item's middle (150, 50): its tinted tip
+    // there and its dark case down to the right.
+    EXPECT_TRUE(near(at(opened, {160, 60}), tinted({255, 160, 160}, 0xf5))) << str(at(opened, {160, 60}));
+    EXPECT_TRUE(near(at(opened, {220, 20}), {0x54, 0x6e, 0x7a})) << str(at(opened, {220, 20}));
     // The bar is gone and the face is unchanged.
     EXPECT_FALSE(near(at(opened, {150, 30}), {0xf4, 0x8f, 0xb1}));
     EXPECT_TRUE(near(at(opened, kSkinPoint), kSkin));

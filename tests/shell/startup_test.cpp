@@ -361,17 +361,23 @@ TEST_F(LifecycleTest, SettingsComeFromTheSetterOrTheEnvironment) {
 TEST_F(LifecycleTest, TheDesktopsLoggingBridgeLogsAndRecordsEachCall) {
     setHostBridge(std::make_unique<LoggingHostBridge>());
     gameSettings().adUnit = "private-unit-id";
+    std::vector<std::string> printed, hostLines;
+    ve::setLogSink([&](const ve::LogEntry& e) {
+        printed.push_back(ve::printedLine(e));
+        if (e.category == ve::LogCategory::Host) hostLines.push_back(ve::printedLine(e));
+    });
     ve::LogRecorder::instance().clear();
     go(SceneId::GirlSelection);
     ve::headless::backKey();  // to the title
+    ve::setLogSink(nullptr);
     ASSERT_NE(recordingHostBridge(), nullptr);
     EXPECT_EQ(hostCalls(), (std::vector<std::string>{"mainScreenFalse", "openURL", "mainScreenTrue", "showMore"}));
-    std::vector<std::string> hostLines;
-    for (const auto& l : logLines())
-        if (l.rfind("host: ", 0) == 0) hostLines.push_back(l);
     EXPECT_EQ(hostLines, (std::vector<std::string>{"host: mainScreenFalse", "host: openURL", "host: mainScreenTrue",
                                                    "host: showMore"}));
-    for (const auto& l : logLines()) EXPECT_EQ(l.find("private-unit-id"), std::string::npos) << l;
+    // The calls are the dump's "host" list; the session's log is the same as with any other host.
+    for (const auto& l : logLines()) EXPECT_EQ(l.find("openURL"), std::string::npos) << l;
+    EXPECT_TRUE(ve::LogRecorder::instance().contains("Show More called"));
+    for (const auto& l : printed) EXPECT_EQ(l.find("private-unit-id"), std::string::npos) << l;
     gameSettings() = GameSettings{};
 }
 

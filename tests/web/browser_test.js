@@ -650,9 +650,12 @@ async function endpointsFromTheAddress(browser, server, views) {
     if (!check(page !== null, `the page runs with the endpoint ${JSON.stringify(c.value)}`)) continue;
     await page.waitForFunction(() => velvet.log.some(l => l.startsWith('error buffer: ')), null, { timeout: 10000 }).catch(() => null);
     const d = await page.evaluate(() => velvet.dump());
+    const notes = await page.evaluate(() => velvet.notes);
+    // The page's own settings are the host's business: a note, not a line of the session's log.
     const line = `page settings: analytics-endpoint refused: ${c.reason}`;
-    check(d.log.includes(line), `the endpoint ${JSON.stringify(c.value)} is refused with its reason`,
-          d.log.filter(l => l.startsWith('page settings') || l.startsWith('error buffer')));
+    check(notes.includes(`host: ${line}`) && !d.log.some(l => l.includes('page settings')),
+          `the endpoint ${JSON.stringify(c.value)} is refused with its reason`,
+          notes.filter(l => l.includes('page settings')).concat(d.log.filter(l => l.startsWith('error buffer'))));
     check(d.http.length >= 1 && d.http[0].url.startsWith('?v=1&') && /&tid=UA-4711-2&/.test(d.http[0].url) &&
           d.log.includes('error buffer: no endpoint configured'),
           '  and the screen view goes nowhere, with the settings after it still in force', d.http[0] && d.http[0].url);

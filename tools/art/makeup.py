@@ -438,6 +438,44 @@ def items():
     return out
 
 
+# The tools held by their tip: the scene paints where the finger is, which is also the middle of
+# the tool's pictures, so each tool is drawn leaning with its tip's end there and its body
+# running down to the right (it still fits the shelf, whose rows stand 50 to 65 above the window's
+# bottom edge). All pieces of one tool lean alike, so its stacked rows still make one tool.
+# {piece: (box width, where the tip ends as drawn upright)}
+TOOL_TIPS = {
+    "lipsstick_bottom.png": (300, (150, 3)), "lipsstik_top.png": (300, (150, 3)),
+    "lipsstik_top_star.png": (300, (150, 3)),
+    "eyeliner_bottm.png": (258, (129, 4)), "eyeliner_middle.png": (258, (129, 4)), "eyeliner_top.png": (258, (129, 4)),
+    "eyebrow_bottom.png": (267, (134, 4)), "eyebrow_top.png": (267, (134, 4)),
+    # a brush paints with the middle of its bristles
+    "eyeshade_brush_stick.png": (267, (134, 26)), "eyeshade_brush_grey.png": (267, (134, 26)),
+}
+TOOL_LEAN = -68  # degrees: the body then runs 22 degrees below the horizontal, to the right
+
+
+def held_at_tip(name, body):
+    if name not in TOOL_TIPS:
+        return body
+    w, (tx, ty) = TOOL_TIPS[name]
+    return '<g transform="translate(%s 45) rotate(%d) translate(%s %s)">%s</g>' % (
+        g.f(w / 2.0), TOOL_LEAN, g.f(-tx), g.f(-ty), body)
+
+
+def held_rect(name, rect):
+    """Where a tool piece's upright place (x, y, w, h) lies once it leans, within its box."""
+    w, (tx, ty) = TOOL_TIPS[name]
+    a = math.radians(TOOL_LEAN)
+    x, y, rw, rh = rect
+    pts = []
+    for px, py in ((x, y), (x + rw, y), (x, y + rh), (x + rw, y + rh)):
+        dx, dy = px - tx, py - ty
+        pts.append((w / 2.0 + dx * math.cos(a) - dy * math.sin(a), 45 + dx * math.sin(a) + dy * math.cos(a)))
+    x0, y0 = max(0, min(p[0] for p in pts)), max(0, min(p[1] for p in pts))
+    x1, y1 = min(w, max(p[0] for p in pts)), min(90, max(p[1] for p in pts))
+    return int(round(x0)), int(round(y0)), int(round(x1 - x0)), int(round(y1 - y0))
+
+
 SHELF = ('<linearGradient id="shelfwood" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#f6d6e4"/>'
          '<stop offset="1" stop-color="#d99ab7"/></linearGradient>'
          '<rect x="-10" y="4" width="788" height="108" rx="14" fill="url(#shelfwood)" stroke="${outline}" stroke-width="5"/>'
@@ -498,7 +536,7 @@ def families():
     piece("makeoverclose.png", CLOSE, "%s %s %s %s" % (g.f(24 - w * 48.0 / min(w, h) / 2), g.f(24 - h * 48.0 / min(w, h) / 2),
                                                        g.f(w * 48.0 / min(w, h)), g.f(h * 48.0 / min(w, h))))
     for name, body in items().items():
-        piece(name, body)
+        piece(name, held_at_tip(name, body))
     full = tables.placed(384, 512, 768, 1024)
     worn = [("makup_hair_%d.png", hair), ("makup_earring_%d.png", earrings), ("makup_nackless_%d.png", necklace),
             ("makup_dress_%d.png", dress)]

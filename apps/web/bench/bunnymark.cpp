@@ -112,7 +112,7 @@ int main() {
     a.majorVersion = 1;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context("#canvas", &a);
     if (ctx <= 0) {
-        ve::log("bunnymark: no WebGL context");
+        ve::logAs(ve::LogLevel::Error, ve::LogCategory::Render, "bunnymark: no WebGL context");
         return 1;
     }
     emscripten_webgl_make_context_current(ctx);
@@ -124,7 +124,7 @@ int main() {
     renderer = std::make_unique<ve::gles2::GLES2Renderer>();
     std::string why;
     if (!renderer->init(&why)) {
-        ve::log("bunnymark: %s", why.c_str());
+        ve::logAs(ve::LogLevel::Error, ve::LogCategory::Render, "bunnymark: %s", why.c_str());
         return 1;
     }
     renderer->setSurface(w, h);
