@@ -11,7 +11,7 @@
 #   make soak    SOAK_EVENTS monkey events over SOAK_SEEDS seeds in parallel under the sanitizers,
 #                then SOAK_SWAPS scene swaps through the runner (drawn and not) and the desktop
 #                loop, checking the resident memory stays flat
-#   make fuzz    each libFuzzer target (script parser, picture loading) for FUZZ_SECONDS
+#   make fuzz    each libFuzzer target (script parser, picture loading, stand-in manifests, fonts) for FUZZ_SECONDS
 #   make tsan    the ThreadSanitizer build and its HTTP, runner and picture-making tests
 #   make web     the game for the browser into build/web/ (needs emscripten): the page, the
 #                engine, the pictures in packs by scene and girl, with .br and .gz copies
@@ -97,7 +97,7 @@ soak: deps
 
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz --target script_fuzz picture_fuzz
+	cmake --build --preset fuzz --target script_fuzz picture_fuzz manifest_fuzz font_fuzz
 	sh tools/fuzz.sh build/fuzz/fuzz build/fuzz/runs $(FUZZ_SECONDS)
 
 tsan: deps

@@ -138,7 +138,7 @@ void Texture::setImage(Image img) {
     ++generation;
 }
 
-std::string Texture::loadPixels(bool overBudget) {
+std::string Texture::loadPixels(bool overBudget, bool standInEmpty) {
     if (part_) return {};
     TextureCache& cache = TextureCache::instance();
     const ImageProvider& p = cache.imageProvider();
@@ -177,8 +177,12 @@ std::string Texture::loadPixels(bool overBudget) {
         // It keeps the size it was laid out with; its stand-in is drawn at that size.
         standIn_ = true;
         opaque_ = false;
-        setVisibleRect(p.standInBounds ? p.standInBounds(name_, w_, h_) : full);
+        setVisibleRect(standInEmpty ? Rect() : p.standInBounds ? p.standInBounds(name_, w_, h_) : full);
         marginsKnown_ = true;
+        ++generation;
+    }
+    if (standInEmpty && !(visible_ == Rect())) {
+        setVisibleRect(Rect());
         ++generation;
     }
     if (p.standInBounds && p.standInPart) {
@@ -229,8 +233,12 @@ TextureCache& TextureCache::instance() {
         // Pixel buffers are large and live from a decode to an upload or a scene change. glibc
         // serves blocks this large by mmap, which gives each one back when freed, but only until
         // the first such block is freed: then it raises the threshold and serves them from its
-        // heaps, which keep freed pages. A fixed threshold keeps pictures given back.
+        // heaps, which keep freed pages. A fixed threshold keeps pictures given back. And each
+        // thread that decodes pictures side by side would get a heap of its own, whose leftover
+        // pages stay with the process: two heaps shared by every thread keep that small (the
+        // game's threads allocate little outside the rendering thread).
         mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+        mallopt(M_ARENA_MAX, 2);
 #endif
         return new TextureCache();  // outlives every node at exit
     }();
@@ -266,6 +274,23 @@ int openRegular(const std::string& path, std::string& why) {
     return fd;
 }
 
+// Whether the file at `path`, links followed, lies inside one of the folders (themselves with
+// links followed). A link from one asset folder to a picture in another is fine; a link out of
+// them all (to a home folder, /proc, a device) would hand the game a file nobody put there for it.
+bool staysInside(const std::string& path, const std::vector<std::string>& dirs) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return false;
+    for (const std::string& d : dirs) {
+        const fs::path root = fs::canonical(d.empty() ? "." : d, ec);
+        if (ec) continue;
+        auto [r, f] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+        if (r == root.end()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string findAssetFile(const std::vector<std::string>& dirs, const std::string& name, std::string* problem) {
@@ -279,6 +304,10 @@ std::string findAssetFile(const std::vector<std::string>& dirs, const std::strin
                 if (problem && problem->empty()) *problem = "is not a regular file";
                 continue;
             case Entry::Regular:
+                if (!staysInside(p, dirs)) {
+                    if (problem && problem->empty()) *problem = "is a link leading out of the asset folders";
+                    continue;
+                }
                 if (::access(p.c_str(), R_OK) == 0) return p;
                 if (problem && problem->empty()) *problem = "is unreadable (permission denied)";
                 continue;
@@ -375,8 +404,7 @@ bool readWholePngSize(const std::string& path, int& w, int& h, std::string* why)
 
 size_t TextureCache::decodedBytes() const {
     size_t n = 0;
-    for (auto& [k, t] : textures_)
-        if (!t->isStandIn()) n += t->cpuBytes();
+    for (auto& [k, t] : textures_) n += t->cpuBytes();  // stand-ins' drawn pixels included
     return n;
 }
 
@@ -470,18 +498,34 @@ void TextureCache::preparePixels(std::vector<Texture*> pictures) {
     if (list.empty()) return;
     // A file decoded for the first time must fit in the budget with the decoded pixels held
     // now; its whole picture is counted, as the decoder needs it before the margins are cut.
-    std::vector<char> overBudget(list.size(), 0);
+    // Stand-ins are pixels too: one whose drawn part would pass the budget keeps its size (layout
+    // and touch areas) but is drawn empty, and so is the stand-in of a file refused for the budget.
+    std::vector<char> overBudget(list.size(), 0), standInEmpty(list.size(), 0);
     size_t planned = decodedBytes();
+    auto planStandIn = [&](size_t i, const Rect& part) {
+        const size_t bytes = size_t(part.size.width) * size_t(part.size.height) * 4;
+        if (bytes > 0 && planned + bytes > decodedBudget_) standInEmpty[i] = 1;
+        else planned += bytes;
+    };
     for (size_t i = 0; i < list.size(); ++i) {
         Texture* t = list[i];
-        if (t->marginsKnown_ || t->isStandIn() || t->path().empty() || !provider_.decode) continue;
+        if (t->isStandIn()) {
+            planStandIn(i, t->visible_);
+            continue;
+        }
+        if (t->marginsKnown_ || t->path().empty() || !provider_.decode) continue;
         size_t bytes = size_t(t->pixelWidth()) * size_t(t->pixelHeight()) * 4;
-        if (planned + bytes > decodedBudget_) overBudget[i] = 1;
-        else planned += bytes;
+        if (planned + bytes > decodedBudget_) {
+            overBudget[i] = 1;
+            planStandIn(i, provider_.standInBounds ? provider_.standInBounds(t->name(), t->pixelWidth(), t->pixelHeight())
+                                                   : Rect(0, 0, float(t->pixelWidth()), float(t->pixelHeight())));
+        } else {
+            planned += bytes;
+        }
     }
     std::vector<std::string> problems(list.size());
     if (list.size() == 1) {
-        problems[0] = list[0]->loadPixels(overBudget[0]);
+        problems[0] = list[0]->loadPixels(overBudget[0], standInEmpty[0]);
     } else {
         // Each picture's pixels belong to it alone and the provider's shared caches lock
         // themselves, so pictures can be made side by side; this thread takes its share too.
@@ -490,7 +534,8 @@ void TextureCache::preparePixels(std::vector<Texture*> pictures) {
         std::exception_ptr failed;  // the first failure (out of memory), raised once all are done
         auto work = [&] {
             try {
-                for (size_t i; (i = next.fetch_add(1)) < list.size();) problems[i] = list[i]->loadPixels(overBudget[i]);
+                for (size_t i; (i = next.fetch_add(1)) < list.size();)
+                    problems[i] = list[i]->loadPixels(overBudget[i], standInEmpty[i]);
             } catch (...) {
                 std::lock_guard<std::mutex> g(failedLock);
                 if (!failed) failed = std::current_exception();
@@ -510,7 +555,13 @@ void TextureCache::preparePixels(std::vector<Texture*> pictures) {
         for (auto& h : helpers) h.join();
         if (failed) std::rethrow_exception(failed);
     }
-    for (size_t i = 0; i < list.size(); ++i) report(list[i]->name(), problems[i]);
+    for (size_t i = 0; i < list.size(); ++i) {
+        report(list[i]->name(), problems[i]);
+        if (standInEmpty[i])
+            logAs(LogLevel::Warning, LogCategory::Engine,
+                  "texture: \"%s\" is drawn empty: its stand-in would pass the decoded-picture budget of %zu MB",
+                  list[i]->name().c_str(), decodedBudget_ >> 20);
+    }
 }
 
 void TextureCache::purgeUnused() {

@@ -99,8 +99,9 @@ private:
     void setVisibleRect(const Rect& r);
     // Makes the CPU pixels when there are none. "" when the picture came out as it should; else
     // why its file gave none (it is a stand-in from now on), for the caller's one log line.
-    // `overBudget`: a first decode of the file would pass the decoded-picture budget.
-    std::string loadPixels(bool overBudget = false);
+    // `overBudget`: a first decode of the file would pass the decoded-picture budget;
+    // `standInEmpty`: so would its stand-in, which is then drawn empty.
+    std::string loadPixels(bool overBudget = false, bool standInEmpty = false);
     void keepPart(std::shared_ptr<const Image> part, const Rect& where);
     void countBytes();
     std::shared_ptr<const Image> part_;   // pixels of visible_ (may be shared between textures)
@@ -171,12 +172,13 @@ public:
     // Largest picture side accepted; larger claims are treated as broken.
     static constexpr int kMaxSide = 4096;
     static constexpr int kDefaultSide = 64;
-    // CPU memory of decoded pictures held at once; a picture whose first decode would pass it is
-    // drawn as its stand-in (at the size it was laid out with). The game's own pictures need a
-    // small part of it.
+    // CPU memory of pictures held at once, stand-ins included; a picture whose first decode would
+    // pass it is drawn as its stand-in (at the size it was laid out with), and a stand-in whose
+    // drawn part would pass it is drawn empty (at its size). The game's own pictures need a small
+    // part of it.
     static constexpr size_t kDecodedBudgetBytes = size_t(256) << 20;
     void setDecodedBudget(size_t bytes) { decodedBudget_ = bytes; }
-    // CPU bytes of decoded picture files held now: the trimmed parts actually kept.
+    // CPU bytes of pictures held now, decoded files and drawn stand-ins: the trimmed parts actually kept.
     size_t decodedBytes() const;
     // Picture files decoded since start (a picture decoded again after its CPU copy was dropped
     // counts again).

@@ -43,13 +43,42 @@ const std::string& folder() {
     return dir;
 }
 
+uint32_t crc32(const uint8_t* p, size_t n) {
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xffffffffu;
+}
+
+// Damaged CRCs are refused before the decoder runs, so most mutations would stop there: for half
+// of the inputs (those of even length) every chunk that lies inside the file gets its right CRC,
+// and the decoder itself is fuzzed.
+void repairCrcs(std::string& bytes) {
+    if (bytes.size() % 2) return;
+    auto be = [&](size_t o) {
+        return uint32_t(uint8_t(bytes[o])) << 24 | uint32_t(uint8_t(bytes[o + 1])) << 16 | uint32_t(uint8_t(bytes[o + 2])) << 8 |
+               uint8_t(bytes[o + 3]);
+    };
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        const size_t len = be(at);
+        if (len > bytes.size() - at - 12) break;
+        const uint32_t crc = crc32(reinterpret_cast<const uint8_t*>(bytes.data()) + at + 4, len + 4);
+        for (int k = 0; k < 4; ++k) bytes[at + 8 + len + size_t(k)] = char(crc >> (24 - 8 * k));
+        at += 12 + len;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = folder() + "/fuzz.png";
     {
+        std::string bytes(reinterpret_cast<const char*>(data), size);
+        repairCrcs(bytes);
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+        f.write(bytes.data(), std::streamsize(bytes.size()));
     }
 #ifdef VELVET_HAVE_GLES2
     ve::Image img;

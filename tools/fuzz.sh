@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs each libFuzzer target of the fuzz build for SECONDS on its seed corpus (fuzz/corpus/NAME),
-# both at once. New inputs go to a working corpus under the build folder, so the seeds in the
+# all at once. New inputs go to a working corpus under the build folder, so the seeds in the
 # tree stay as they are. Prints each target's runs; exits 1 if a target found a crash (the
 # input is kept as OUT/NAME/crash-*).
 #
@@ -16,7 +16,7 @@ src=$(cd "$(dirname "$0")/.." && pwd)/fuzz/corpus
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$(dirname "$src")/ubsan.supp"
 mkdir -p "$out"
 pids=""
-for name in script picture; do
+for name in script picture manifest font; do
     mkdir -p "$out/$name/corpus"
     rm -f "$out/$name/rc"
     ( cd "$out/$name" || exit 1
@@ -28,7 +28,7 @@ for name in script picture; do
 done
 for pid in $pids; do wait "$pid" || true; done
 status=0
-for name in script picture; do
+for name in script picture manifest font; do
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/$name/log.txt" | grep -o '[0-9]*$' || echo "?")
     if [ "$(cat "$out/$name/rc" 2>/dev/null)" = 0 ]; then
         echo "fuzz: ${name}_fuzz: $runs runs in $seconds s, no crash"

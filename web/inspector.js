@@ -254,6 +254,13 @@
     for (var p = snap.byId[n.parent]; p; p = snap.byId[p.parent]) this.open[p.key] = true;
   };
 
+  // Scrolls the tree's own box (not the page) so the row shows.
+  function reveal(box, row) {
+    var top = row.offsetTop;
+    if (top < box.scrollTop || top + row.offsetHeight > box.scrollTop + box.clientHeight)
+      box.scrollTop = Math.max(0, top - box.clientHeight / 2);
+  }
+
   function fmt(v) { return typeof v === 'number' ? String(Math.round(v * 100) / 100) : String(v); }
   function properties(container, n, extra) {
     container.textContent = '';
@@ -388,7 +395,7 @@
       tree.render(snap(), state.selected ? state.selected.key : null);
       properties(props, state.selected, extra);
       var row = state.selected && tree.rows[state.selected.id];
-      if (row && row.scrollIntoView) row.scrollIntoView({block: 'nearest'});
+      if (row) reveal(treeBox, row);
       redraw();
     }
 
@@ -527,6 +534,8 @@
 
     // An outline layer over the game canvas, and the catcher of taps while picking.
     var over = el('canvas', 'inspector-over');
+    over.style.position = 'fixed';
+    over.style.pointerEvents = 'none';
     document.body.appendChild(over);
     var overlay = new Overlay(over);
     function place() {
@@ -552,6 +561,8 @@
       }
       if (state.hover) state.hover = s.byKey[state.hover.key] || null;
       tree.render(s, state.selected ? state.selected.key : null);
+      var row = state.selected && tree.rows[state.selected.id];
+      if (row) reveal(treeBox, row);
       properties(props, state.hover || state.selected);
       redraw();
     }

@@ -308,11 +308,13 @@
         if (names.length) {
           velvet.waits.push({ scene: scene, pictures: names.length });
           statusText.textContent = 'Loading…';
+          loading.className = 'over';
           loading.style.display = '';
           showWait();
           pump();
         } else if (!velvet.failed) {
           loading.style.display = 'none';
+          loading.className = '';
         }
         return;  // the page's own handler knows nothing of waiting
     }

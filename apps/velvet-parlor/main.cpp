@@ -35,7 +35,7 @@
 #include "platform/desktop/diag.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/libraries.h"
-#include "platform/desktop/script_recorder.h"
+#include "apps/velvet-parlor/script_recorder.h"
 #include "platform/desktop/sdl_audio.h"
 #include "platform/desktop/window.h"
 #include "session.h"

@@ -5,7 +5,7 @@
 #include "engine/director.h"
 #include "game/shell/entries.h"
 #include "game/shell/globals.h"
-#include "platform/desktop/script_recorder.h"
+#include "apps/velvet-parlor/script_recorder.h"
 
 namespace parlor {
 

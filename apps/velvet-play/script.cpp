@@ -321,4 +321,58 @@ std::string formatCommand(const Command& c) {
     return "";
 }
 
+namespace {
+std::string touchNumber(float v) {
+    char buf[32];
+    if (v == std::floor(v) && std::fabs(v) < 1e9f) std::snprintf(buf, sizeof buf, "%.0f", double(v));
+    else std::snprintf(buf, sizeof buf, "%.3f", double(v));
+    return buf;
+}
+}  // namespace
+
+std::string SessionScript::touchLine(const char* phase, ve::Vec2 d) {
+    return std::string(phase) + " " + touchNumber(d.x) + " " + touchNumber(d.y);
+}
+
+ve::Vec2 SessionScript::asWritten(ve::Vec2 d) {
+    float x = 0, y = 0;
+    if (!parseFloat(touchNumber(d.x), x) || !parseFloat(touchNumber(d.y), y)) return d;
+    return {x, y};
+}
+
+void SessionScript::write(const std::string& line) {
+    if (finished_ || !sink_) return;
+    sink_(line);
+}
+
+void SessionScript::flushIdle() {
+    if (idle_ > 0) write("frames " + std::to_string(idle_));
+    idle_ = 0;
+}
+
+void SessionScript::comment(const std::string& text) { write("# " + text); }
+
+void SessionScript::stepLine(const std::string& line) {
+    flushIdle();
+    write(line);
+    owed_ = true;
+}
+
+void SessionScript::instantLine(const std::string& line) {
+    flushIdle();
+    write(line);
+}
+
+void SessionScript::frameDone() {
+    ++frames_;
+    if (owed_) owed_ = false;
+    else ++idle_;
+}
+
+void SessionScript::finish() {
+    if (finished_) return;
+    flushIdle();
+    finished_ = true;
+}
+
 }  // namespace play

@@ -9,8 +9,11 @@
 // node field of the running layer, resolved when the line runs. A '#' after whitespace starts a
 // comment, except in scalemyview, whose text is the rest of the line.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/base.h"
 
 #include "game/shell/navigation.h"
 
@@ -49,6 +52,46 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
 bool parseLine(const std::string& line, int number, Command& out, bool& empty, std::string& why);
 // The line that does the same as the command (for recorded monkey runs).
 std::string formatCommand(const Command& c);
+
+// Writes what happens in a live session (the desktop window, the web page) as script lines, so
+// that the session replays to the same state. Time is written as frame counts (`frames N`),
+// never as wall time: the live game advances by whole frames while recording, so a replay on
+// the runner's virtual clock sees every event in the same frame. Lines that make the runner step
+// a frame (touch phases, back, scene) stand for that frame; the idle frames between them are
+// written as `frames N`. Each finished line goes to the sink at once, so a session that ends in
+// a crash still leaves a script up to it.
+class SessionScript {
+public:
+    using Sink = std::function<void(const std::string& line)>;
+    explicit SessionScript(Sink sink) : sink_(std::move(sink)) {}
+
+    void comment(const std::string& text);
+    // A line the runner follows with one frame (`down X Y`, `move X Y`, `up X Y`, `back`).
+    void stepLine(const std::string& line);
+    // A line the runner performs without a frame (`background`, `surface W H`, `set ...`).
+    void instantLine(const std::string& line);
+    // One frame was drawn.
+    void frameDone();
+    // Writes the idle frames left at the end; later calls do nothing.
+    void finish();
+    unsigned long framesRecorded() const { return frames_; }
+    bool finished() const { return finished_; }
+    // The line finish() would still write ("frames N", or "" when none is owed), so a script
+    // taken mid-session can end exactly at the frame drawn last.
+    std::string pendingLine() const { return idle_ > 0 ? "frames " + std::to_string(idle_) : std::string(); }
+
+    // "down 384 512": design units, whole numbers without a fraction, else three decimals.
+    static std::string touchLine(const char* phase, ve::Vec2 design);
+    // The point as such a line reads back, so a live session can deliver exactly that.
+    static ve::Vec2 asWritten(ve::Vec2 design);
+
+private:
+    void flushIdle();
+    void write(const std::string& line);
+    Sink sink_;
+    unsigned long idle_ = 0, frames_ = 0;
+    bool owed_ = false, finished_ = false;
+};
 
 // A file name a script may write: relative, no "..", no empty parts; the runner puts it
 // inside its output folder. Script files come from bug reports, so they must not reach

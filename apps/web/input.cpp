@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/web/session.h"
 #include "game/shell/entries.h"
 
 namespace velvet::web {
@@ -42,15 +43,15 @@ void toView(double clientX, double clientY, float& x, float& y) {
     y = float(std::clamp((clientY - r[1]) * sy, 0.0, double(std::max(ph - 1, 0))));
 }
 
-using Entry = void (*)(int, const int*, const float*, const float*);
-
-void send(Entry e, int id, float x, float y) { e(1, &id, &x, &y); }
+// Through the session, which records them under ?record and passes them on at once otherwise.
+using Phase = ve::TouchPhase;
+void send(Phase e, int id, float x, float y) { sessionTouches(e, 1, &id, &x, &y); }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
-    Entry e = type == EMSCRIPTEN_EVENT_TOUCHSTART ? velvet::touchesBegin
-              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? velvet::touchesMove
-              : type == EMSCRIPTEN_EVENT_TOUCHEND  ? velvet::touchesEnd
-                                                   : velvet::touchesCancel;
+    Phase e = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Phase::Began
+              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Moved
+              : type == EMSCRIPTEN_EVENT_TOUCHEND  ? Phase::Ended
+                                                   : Phase::Cancelled;
     std::vector<int> ids;
     std::vector<float> xs, ys;
     bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
@@ -70,7 +71,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* ev, void*) {
         xs.push_back(x);
         ys.push_back(y);
     }
-    if (!ids.empty()) e(int(ids.size()), ids.data(), xs.data(), ys.data());
+    if (!ids.empty()) sessionTouches(e, int(ids.size()), ids.data(), xs.data(), ys.data());
     return EM_TRUE;  // no scrolling, zooming or emulated mouse events on the game
 }
 
@@ -82,16 +83,16 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
         if (ev->button != 0 || mouseDown) return EM_FALSE;
         if (held) return EM_TRUE;
         mouseDown = true;
-        send(velvet::touchesBegin, 0, x, y);
+        send(Phase::Began, 0, x, y);
         break;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
         if (!mouseDown) return EM_FALSE;
-        send(velvet::touchesMove, 0, x, y);
+        send(Phase::Moved, 0, x, y);
         break;
     case EMSCRIPTEN_EVENT_MOUSEUP:
         if (ev->button != 0 || !mouseDown) return EM_FALSE;
         mouseDown = false;
-        send(velvet::touchesEnd, 0, x, y);
+        send(Phase::Ended, 0, x, y);
         break;
     default:
         return EM_FALSE;
@@ -104,7 +105,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* ev, void*) {
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* ev, void*) {
     std::string key = ev->key;
     if (key != "Escape" && key != "Backspace" && key != "GoBack" && key != "BrowserBack") return EM_FALSE;
-    if (!ev->repeat) velvet::backKey();  // holding the key is one press
+    if (!ev->repeat) sessionBack();  // holding the key is one press
     return EM_TRUE;
 }
 
@@ -113,7 +114,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* ev, void*) {
 void releaseFinger() {
     if (!mouseDown) return;
     mouseDown = false;
-    send(velvet::touchesEnd, 0, lastX, lastY);
+    send(Phase::Ended, 0, lastX, lastY);
 }
 
 void holdInput(bool hold) {

@@ -30,6 +30,7 @@
 #include "apps/web/input.h"
 #include "apps/web/page.h"
 #include "apps/web/pictures.h"
+#include "apps/web/session.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ struct WebGame {
     std::unique_ptr<ve::gles2::GLES2Renderer> renderer;
     int width = 0, height = 0;
     double lastFrame = 0;
-    bool hidden = false, contextLost = false, launched = false;
+    bool hidden = false, contextLost = false, launched = false, sessionStarted = false;
     // The running scene shows pictures still on their way: no frame advances or is drawn.
     bool waiting = false;
     int girl = -1;
@@ -79,6 +80,7 @@ void followCanvasSize() {
     if (w <= 0 || h <= 0 || (w == game.width && h == game.height)) return;
     game.width = w;
     game.height = h;
+    velvet::web::sessionSurface(w, h);
     ve::DrawingSurface::instance().setFrameSize(float(w), float(h));
     game.renderer->setSurface(w, h);
 }
@@ -103,7 +105,17 @@ void frame() {
         velvet::web::pageWaiting({});
         dt = 0;  // the wait is not game time
     }
-    bool changed = velvet::advanceFrame(dt);
+    bool recording = velvet::web::sessionRecording();
+    velvet::web::sessionBeforeFrame();
+    // A recorded session runs on the runner's clock: one frame interval per frame.
+    bool changed = velvet::advanceFrame(recording ? 0 : dt);
+    if (recording) {
+        velvet::web::sessionFrameDone();
+    } else if (!game.sessionStarted) {
+        // The first frame is the one the runner's start-up makes; the script starts after it.
+        game.sessionStarted = true;
+        if (velvet::web::pageAsksToRecord()) velvet::web::startSession(game.width, game.height);
+    }
     // The page downloads a scene's and a girl's pictures first once it knows they are needed.
     if (girlid != game.girl) {
         game.girl = girlid;
@@ -134,9 +146,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (hidden) {
         velvet::web::releaseFinger();  // a touch held while the page went away must end
         velvet::pause();
+        velvet::web::sessionLifecycle(true);
     } else {
         game.lastFrame = 0;  // the time spent away is not game time
         velvet::resume();
+        velvet::web::sessionLifecycle(false);
     }
     return EM_FALSE;
 }
@@ -171,6 +185,7 @@ int main() {
         else velvet::web::pageNote(ve::printedLine(e));
     });
     if (velvet::web::pageAsksToRecord()) {
+        velvet::web::wantSession();
         ve::LogRecorder::instance().startRecording();
         ve::HttpClient::instance().setRecording(true);
     }

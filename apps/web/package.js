@@ -233,7 +233,7 @@ function compressAll(dir) {
   return made;
 }
 
-function serviceWorker(buildId, core, all) {
+function serviceWorker(buildId, core, all, fresh) {
   return `// Keeps what the page loaded, so a second visit works without the network. Made by the build:
 // a new build is a new worker, which replaces the old cache on the next visit online.
 'use strict';
@@ -241,8 +241,11 @@ const BUILD = ${JSON.stringify(buildId)};
 const CACHE = 'velvet-parlor-' + BUILD;
 // What the title needs, kept when the worker is installed.
 const CORE = ${JSON.stringify(core)};
-// Every file of this build: what an older cache holds of these is taken over, not fetched again.
+// Every file of this build named by its content: what an older cache holds of these is taken
+// over, not fetched again.
 const FILES = new Set(${JSON.stringify(all)});
+// The page's other files (not named by their content): fetched fresh, the kept copy offline.
+const FRESH = new Set(${JSON.stringify(fresh)});
 const PAGE = new URL('index.html', self.registration.scope).href;
 
 self.addEventListener('install', event => {
@@ -278,12 +281,17 @@ self.addEventListener('fetch', event => {
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
   const name = url.pathname.split('/').pop();
-  if (request.mode === 'navigate' || name === 'index.html' || name === '') {
-    // The page itself: a fresh one when online (it names the newest build), else the kept one.
+  if (request.mode === 'navigate' || name === 'index.html' || name === '' || FRESH.has(name)) {
+    // The page itself (it names the newest build) and its unhashed files: fresh when online,
+    // else the kept copy.
+    const key = FRESH.has(name) ? new URL(name, self.registration.scope).href : PAGE;
     event.respondWith(fetch(request).then(response => {
-      if (response.ok) caches.open(CACHE).then(cache => cache.put(PAGE, response.clone()));
+      if (response.ok) {
+        const copy = response.clone();
+        caches.open(CACHE).then(cache => cache.put(key, copy));
+      }
       return response;
-    }).catch(() => caches.match(PAGE).then(kept => kept || Response.error())));
+    }).catch(() => caches.match(key).then(kept => kept || Response.error())));
     return;
   }
   if (!FILES.has(name)) return;
@@ -367,10 +375,15 @@ function main() {
   page = page.replace(/<link rel="icon" href="data:,">\n?/, '').replace('</head>', head.join('\n') + '\n</head>');
   emit('index.html', Buffer.from(page));
 
+  // Files other steps of the build put beside the page (its tools): kept too, but fetched fresh.
+  const fresh = fs.readdirSync(args.out).filter(f => !/\.(br|gz)$/.test(f) && !written.has(f) && f !== 'sw.js' &&
+    !/^(pack-|velvet-parlor\.|loader\.|icon-)/.test(f) && fs.statSync(path.join(args.out, f)).isFile()).sort();
+  const named = f => new RegExp(`(src|href)="${f.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}"`).test(page);
   const core = ['index.html', loaderFile.url, engine.js.url, engine.wasm.url, 'manifest.webmanifest',
-                ...iconFiles.map(i => i.url), ...packs.filter(p => build.first.includes(p.name)).map(p => p.url)];
-  const all = [...written];
-  emit('sw.js', Buffer.from(serviceWorker(buildId, core, all)));
+                ...iconFiles.map(i => i.url), ...packs.filter(p => build.first.includes(p.name)).map(p => p.url),
+                ...fresh.filter(named)];
+  const hashed = [...written].filter(f => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(f));
+  emit('sw.js', Buffer.from(serviceWorker(buildId, core, hashed, [...fresh, 'manifest.webmanifest'])));
 
   // What an earlier build left here and this one did not write goes (the bench folder is the
   // bunnymark's, written by the build itself).

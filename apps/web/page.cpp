@@ -7,7 +7,9 @@
 #include <string>
 
 #include "apps/common/json.h"
+#include "apps/common/inspect.h"
 #include "apps/common/state.h"
+#include "apps/web/session.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -143,7 +145,21 @@ void applyPageSettings() {
 // The page's calls into the game.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void velvet_web_back() { velvet::backKey(); }
+EMSCRIPTEN_KEEPALIVE void velvet_web_back() { velvet::web::sessionBack(); }
+
+// The session so far as a velvet-play script (empty unless the page records: `?record`).
+EMSCRIPTEN_KEEPALIVE const char* velvet_web_script() {
+    static std::string script;
+    script = velvet::web::sessionScript();
+    return script.c_str();
+}
+
+// The running scene as the inspector shows it (apps/common/inspect.h).
+EMSCRIPTEN_KEEPALIVE const char* velvet_web_inspect() {
+    static std::string snap;
+    snap = play::inspectSnapshot();
+    return snap.c_str();
+}
 
 // The runner's state dump, so the page and its tests see what a headless run would report.
 EMSCRIPTEN_KEEPALIVE const char* velvet_web_dump() {

@@ -1,7 +1,5 @@
 #include "game/dressup/dressup_girl1.h"
 
-#include <climits>
-
 #include "engine/sprite.h"
 #include "game/kit/palettes.h"
 #include "game/shell/GoogleAnalytics.h"
@@ -70,31 +68,30 @@ const Row kCloseMark[] = {
     {"wardrobeCloseMark", member<&Girl::wardrobeCloseMark>, "dressup_closebtn.png", kOff.x, kOff.y},
 };
 
-// One face-look rule: from `activeFrom` on, the sprite swaps to `activePicture` and/or is shown;
-// ids tintFrom..tintTo take the colour of palette entry id - entryShift; every other id leaves
-// the sprite's colour as it is.
-struct FaceRule {
-    kit::Slot<Girl> sprite;
-    int* id;
-    int activeFrom;
-    const char* activePicture;
-    bool showWhenActive;
-    int tintFrom, tintTo;
-    const kit::Palette* palette;
-    int entryShift;
-};
-constexpr int kNever = INT_MAX;
-const FaceRule kFaceRules[] = {
-    {member<&Girl::blushSprite>, &blush_id, kNever, nullptr, false, 1, 30, &kit::dressupBlushPalette, 0},
-    {member<&Girl::eyeLensSprite>, &eyelance_id, 0, "dressup_eyelance__grayscale_new.png", false, 0, 29,
-     &kit::dressupEyePalette, 0},
-    {member<&Girl::eyelashSprite>, &eyelesh_id, kNever, nullptr, false, 1, 30, &kit::dressupEyePalette, 1},
-    {member<&Girl::eyelinerSprite>, &eyeborder_id, kNever, nullptr, false, 1, 30, &kit::dressupEyePalette, 1},
-    {member<&Girl::eyebrowsSprite>, &eyebro_id, 1, "dressup_gray_eyebrow.png", false, 1, 30,
-     &kit::dressupEyebrowPalette, 0},
-    {member<&Girl::eyeshadowSprite>, &eyeshadow_id, 1, nullptr, true, 1, 29, &kit::dressupEyeshadowPalette, 0},
-    // The natural lips are always shown, so showing the lipstick is all this rule adds.
-    {member<&Girl::lipstickSprite>, &lips_id, 1, nullptr, true, 1, 29, &kit::dressupLipstickPalette, 0},
+// The face look carried over from the makeup table. A lens or eyebrow that was ever chosen
+// (id from 0, from 1) swaps to its grey picture so that the tint shows true; a global outside the
+// tinted ids leaves its sprite's colour as it was built.
+using Sprites = const kit::Slot<Girl>[1];
+constexpr Sprites kBlushSprite{member<&Girl::blushSprite>}, kLensSprite{member<&Girl::eyeLensSprite>},
+    kLashSprite{member<&Girl::eyelashSprite>}, kLinerSprite{member<&Girl::eyelinerSprite>},
+    kBrowSprite{member<&Girl::eyebrowsSprite>}, kShadowSprite{member<&Girl::eyeshadowSprite>},
+    kLipstickSprite{member<&Girl::lipstickSprite>};
+const kit::LookRow<Girl> kFaceLook[] = {
+    {.id = &blush_id, .tinted = kit::ids(1, 30), .tints = kBlushSprite, .palette = &kit::dressupBlushPalette},
+    {.id = &eyelance_id, .active = kit::idsFrom(0), .swapped = kLensSprite[0],
+     .picture = "dressup_eyelance__grayscale_new.png", .tinted = kit::ids(0, 29), .tints = kLensSprite,
+     .palette = &kit::dressupEyePalette},
+    {.id = &eyelesh_id, .tinted = kit::ids(1, 30), .tints = kLashSprite, .palette = &kit::dressupEyePalette,
+     .shift = 1},
+    {.id = &eyeborder_id, .tinted = kit::ids(1, 30), .tints = kLinerSprite, .palette = &kit::dressupEyePalette,
+     .shift = 1},
+    {.id = &eyebro_id, .active = kit::idsFrom(1), .swapped = kBrowSprite[0], .picture = "dressup_gray_eyebrow.png",
+     .tinted = kit::ids(1, 30), .tints = kBrowSprite, .palette = &kit::dressupEyebrowPalette},
+    {.id = &eyeshadow_id, .active = kit::idsFrom(1), .shows = kShadowSprite, .tinted = kit::ids(1, 29),
+     .tints = kShadowSprite, .palette = &kit::dressupEyeshadowPalette},
+    // The natural lips are always shown, so showing the lipstick is all this row adds.
+    {.id = &lips_id, .active = kit::idsFrom(1), .shows = kLipstickSprite, .tinted = kit::ids(1, 29),
+     .tints = kLipstickSprite, .palette = &kit::dressupLipstickPalette},
 };
 
 }  // namespace
@@ -143,20 +140,7 @@ void dressup_girl1::addArrows(int z) {
                    [this](ve::Ref* s) { pre_btn_method(s); });
 }
 
-void dressup_girl1::applyFaceLook() {
-    for (const FaceRule& r : kFaceRules) {
-        ve::Sprite* s = r.sprite(*this);
-        if (!s) continue;  // the blush for blush_id 0
-        const int id = *r.id;
-        if (id >= r.activeFrom) {
-            if (r.activePicture) kit::swapPicture(s, r.activePicture);
-            if (r.showWhenActive) s->setVisible(true);
-        }
-        if (id >= r.tintFrom && id <= r.tintTo) {
-            if (const ve::Rgb* c = r.palette->entry(id - r.entryShift)) s->setColor(*c);
-        }
-    }
-}
+void dressup_girl1::applyFaceLook() { kit::applyLook(*this, kFaceLook); }
 
 // ---- touches ------------------------------------------------------------------------------------
 

@@ -10,10 +10,12 @@
 //   - stepOpacity: opacity up or down by a step, clamped.
 //   - turnPage / pulse / slideBy: paged shelves and columns.
 //   - DragTool / dispatchTools: tools walked in a scene's dispatch order; the first whose flag is
-//     set takes the touch phase.
+//     set (or holds its code) takes the touch phase.
+//   - LookRow / applyLook: what each look global shows, swaps and tints in a scene.
 //   - addFaceSnapshot / redrawSnapshot: the still copy of a face under the working layers.
 #pragma once
 #include <array>
+#include <climits>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -23,6 +25,7 @@
 #include "engine/render_texture.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
+#include "game/kit/palettes.h"
 #include "game/shell/GameLayer.h"
 #include "game/shell/MenuPanel.h"
 
@@ -177,9 +180,11 @@ void addButton(GameLayer& layer, ve::ImageItem*& item, ve::Menu*& menu, const ch
 // ---- drag tools ---------------------------------------------------------------------------------
 // One tool of a scene's dispatch order and what it does in each touch phase (null: nothing). A
 // tool takes the phase while its flag is set (non-zero while the tool is in hand or selected);
-// a tool without a flag takes a touch that is on its sprite (a shelf button, a tool lying on the
-// shelf). The table's order is the scene's fixed priority order: the first tool that takes the
-// phase has it, the rest do not see it.
+// a scene that keeps the tool in hand as one code in one field gives each tool its `code`, and
+// the tool takes the phase while the field holds exactly that code. A tool without a flag takes
+// a touch that is on its sprite (a shelf button, a tool lying on the shelf). The table's order
+// is the scene's fixed priority order: the first tool that takes the phase has it, the rest do
+// not see it.
 template <class T, class Flag = int>
 struct DragTool {
     const char* name;
@@ -188,15 +193,22 @@ struct DragTool {
     void (T::*moved)(ve::Vec2) = nullptr;
     void (T::*ended)(ve::Vec2) = nullptr;
     Slot<T> touched = nullptr;  // with no flag: the sprite a touch must be on
+    Flag code{};                // when set: the value of the flag that means this tool
 };
+
+template <class T, class Flag>
+bool takesPhase(T& layer, const DragTool<T, Flag>& tool, ve::Vec2 p) {
+    if (!tool.active) return tool.touched && hit(tool.touched(layer), p);
+    const Flag now = layer.*tool.active;
+    return tool.code != Flag{} ? now == tool.code : bool(now);
+}
 
 // Runs the phase on the first tool that takes it; returns that tool (null when none does).
 template <class T, class Flag>
 const DragTool<T, Flag>* dispatchTools(T& layer, std::span<const DragTool<T, Flag>> tools, ve::TouchPhase phase,
                                        ve::Vec2 p) {
     for (const auto& tool : tools) {
-        const bool takes = tool.active ? bool(layer.*tool.active) : tool.touched && hit(tool.touched(layer), p);
-        if (!takes) continue;
+        if (!takesPhase(layer, tool, p)) continue;
         void (T::*fn)(ve::Vec2) = phase == ve::TouchPhase::Began   ? tool.began
                                   : phase == ve::TouchPhase::Moved ? tool.moved
                                                                    : tool.ended;
@@ -229,6 +241,75 @@ struct HeldTool {
     // Puts it back: the sprite hides and waits at `home`, the button shows again.
     void putBack(ve::Vec2 home) const;
 };
+
+// ---- the look ----------------------------------------------------------------------------------
+// The look globals (lips_id, blush_id, ...) outlive the scenes; a scene that shows the look walks
+// one table of rows, a row per global, instead of writing the same shows and tints per global.
+//
+// The ids a row answers to: lo..hi, without 0 where `butZero` (0 is "none chosen").
+struct Ids {
+    int lo = INT_MIN, hi = INT_MAX;
+    bool butZero = false;
+    constexpr bool has(int id) const { return id >= lo && id <= hi && !(butZero && id == 0); }
+};
+inline constexpr Ids kAnyButZero{INT_MIN, INT_MAX, true};
+inline constexpr Ids kNoIds{1, 0};
+inline constexpr Ids idsFrom(int lo) { return {lo}; }
+inline constexpr Ids ids(int lo, int hi) { return {lo, hi}; }
+
+// One look global and what it does to the scene's sprites. While the id is one of `active`, the
+// `shows` sprites show, the `hides` sprites hide and `swapped` takes `picture` (or the picture
+// `numberedPicture` numbered by the id). For an id of `tinted`, the `tints` sprites take palette
+// entry id - shift (an id the palette has no entry for leaves their colour as it is), or
+// `oddColour` for the id `oddId`; `derived` then takes what `derive` makes of that colour (a
+// second layer in a shade of the first). Sprites a scene did not build (null) are skipped.
+template <class T>
+struct LookRow {
+    const int* id;
+    Ids active = kNoIds;
+    std::span<const Slot<T>> shows = {};
+    std::span<const Slot<T>> hides = {};
+    Slot<T> swapped = nullptr;
+    const char* picture = nullptr;
+    const char* numberedPicture = nullptr;
+    Ids tinted = kNoIds;
+    std::span<const Slot<T>> tints = {};
+    const Palette* palette = nullptr;
+    int shift = 0;
+    int oddId = 0;
+    const ve::Rgb* oddColour = nullptr;  // null: no id is odd
+    Slot<T> derived = nullptr;
+    ve::Rgb (*derive)(ve::Rgb colour, int id) = nullptr;
+};
+
+// Applies the rows in order, each with the current value of its global.
+template <class T>
+void applyLook(T& layer, std::span<const LookRow<T>> rows) {
+    for (const LookRow<T>& r : rows) {
+        const int id = *r.id;
+        if (r.active.has(id)) {
+            for (Slot<T> s : r.shows)
+                if (ve::Sprite* sprite = s(layer)) sprite->setVisible(true);
+            for (Slot<T> s : r.hides)
+                if (ve::Sprite* sprite = s(layer)) sprite->setVisible(false);
+            if (ve::Sprite* sprite = r.swapped ? r.swapped(layer) : nullptr) {
+                if (r.picture) swapPicture(sprite, r.picture);
+                else if (r.numberedPicture) swapPicture(sprite, numbered(r.numberedPicture, id));
+            }
+        }
+        if (!r.tinted.has(id)) continue;
+        const ve::Rgb* c = r.oddColour && id == r.oddId ? r.oddColour : r.palette ? r.palette->entry(id - r.shift)
+                                                                                   : nullptr;
+        if (!c) continue;
+        for (Slot<T> s : r.tints)
+            if (ve::Sprite* sprite = s(layer)) sprite->setColor(*c);
+        if (ve::Sprite* sprite = r.derived && r.derive ? r.derived(layer) : nullptr) sprite->setColor(r.derive(*c, id));
+    }
+}
+template <class T, size_t N>
+void applyLook(T& layer, const LookRow<T> (&rows)[N]) {
+    applyLook(layer, std::span<const LookRow<T>>(rows, N));
+}
 
 // ---- shower spray ------------------------------------------------------------------------------
 // The galaxy particle system a shower sprays: `count` particles of `picture`, scaled, at a design

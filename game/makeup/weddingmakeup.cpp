@@ -248,12 +248,11 @@ void weddingmakeup::onTouchesMoved(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     lastDragPoint = touchPoint;
     dragSeen = true;
-    moveTool(touchPoint);
+    kit::dispatchTools(*this, kToolDispatch, ve::TouchPhase::Moved, touchPoint);
 }
 
 void weddingmakeup::onTouchesEnded(const ve::TouchSet& touches) {
     touchPoint = locationOf(touches);
     // The touch that picked a tool keeps it in hand for the next one.
-    if (picking.consume()) return;
-    putToolBack();
+    kit::endTools(*this, kToolDispatch, touchPoint, picking);
 }

@@ -18,6 +18,7 @@
 // (layout, rows, categories, tools as data), _shelf.cpp (categories and paging), _tools.cpp
 // (the six tools), _look.cpp (eye colour, accessories, restoring the look).
 #pragma once
+#include "game/kit/kit.h"
 #include "game/shell/ActivityLayer.h"
 #include "game/shell/MenuPanel.h"
 
@@ -26,6 +27,9 @@ class RenderTexture;
 class Sprite;
 }  // namespace ve
 class CCSlidingLayer;
+namespace makeup {
+struct ToolInfo;
+}
 
 class weddingmakeup : public ActivityLayer {
 public:
@@ -105,6 +109,9 @@ public:
         kNoTool = 0, kLipstick = 10, kBrowPencil = 30, kShadowBrush = 40, kLinerPen = 50, kBlushBrush = 60,
         kLashBrush = 70,
     };
+    static constexpr int kToolCount = 6;
+    // A category's rows and page index are at code / kCategoryStep.
+    static constexpr int kCategoryStep = 100;
     int openCategory = kBarShown;
     int activeTool = kNoTool;
     int lipstickChoice = 0, linerChoice = 0, blushChoice = 0, lashChoice = 0, browChoice = 0, shadowChoice = 0;
@@ -161,12 +168,18 @@ private:
     void closeCategory();
     void turnShelfPage(ve::Ref* sender, int step);
 
-    // Tools (weddingmakeup_tools.cpp).
-    void moveTool(ve::Vec2 p);
-    void putToolBack();
+    // Tools (weddingmakeup_tools.cpp): the tool in hand follows the finger; a colour tool rubs its
+    // layer, the lash brush recolours the lash pieces it touches.
+    static const kit::DragTool<weddingmakeup> kToolDispatch[kToolCount];
+    void follow(const makeup::ToolInfo& tool, ve::Vec2 p);
+    template <int Code>
+    void rub(ve::Vec2 p);
+    void brushLashes(ve::Vec2 p);
+    void putToolBack(ve::Vec2 p);
+    // Where a tool sprite waits while not in hand.
+    ve::Vec2 homeOf(const ve::Sprite* s);
     // A pick while the same tool is still in hand: the item picked before goes back into its rows.
     void returnEarlierPick(int code);
-    void parkTool(int code);
 
     // Items of a row.
     ve::ImageItem* itemOf(int r, int tag) const;

@@ -44,51 +44,53 @@ void weddingmakeup::change_hair(ve::Ref* item) {
     hair_id = t;
 }
 
+namespace {
+using kit::element;
+using kit::member;
+using Slots = const kit::Slot<W>[];
+
+constexpr Slots kLipstickShown{member<&W::lipstickLayer>, member<&W::lipShineLayer>};
+constexpr Slots kLipsBase{member<&W::lipsBase>}, kLipstick{member<&W::lipstickLayer>},
+    kBlush{member<&W::blushLayer>}, kIris{member<&W::irisSprite>}, kBrow{member<&W::browLayer>},
+    kShadow{member<&W::shadowLayer>}, kEarring{member<&W::earringSprite>}, kNecklace{member<&W::necklaceSprite>};
+constexpr Slots kShadowShown{member<&W::shadowLayer>, member<&W::shadowLayer2>};
+constexpr Slots kLashPieces{
+    element<&W::lashPiecesLeft, 0>, element<&W::lashPiecesRight, 0>, element<&W::lashPiecesLeft, 1>,
+    element<&W::lashPiecesRight, 1>, element<&W::lashPiecesLeft, 2>, element<&W::lashPiecesRight, 2>,
+    element<&W::lashPiecesLeft, 3>, element<&W::lashPiecesRight, 3>, element<&W::lashPiecesLeft, 4>,
+    element<&W::lashPiecesRight, 4>, element<&W::lashPiecesLeft, 5>, element<&W::lashPiecesRight, 5>,
+};
+static_assert(std::size(kLashPieces) == 2 * W::kLashPieces);
+constexpr kit::Ids kChosen = kit::kAnyButZero;
+
+// The look handed back by the dress-up scene. The working layers come back at the opacity they
+// were built with; the blush was built transparent and stays so until it is rubbed again. The
+// lens is chosen from id 0 on, everything else from any id but 0.
+const kit::LookRow<W> kRestoredLook[] = {
+    {.id = &lips_id, .active = kChosen, .shows = kLipstickShown, .hides = kLipsBase, .tinted = kChosen,
+     .tints = kLipstick, .palette = &kit::lipstickPalette},
+    {.id = &blush_id, .active = kChosen, .shows = kBlush, .tinted = kChosen, .tints = kBlush,
+     .palette = &kit::blushPalette, .oddId = kBlushRestoredOdd, .oddColour = &kBlushRestoredOddColour},
+    {.id = &eyelance_id, .active = kit::idsFrom(0), .swapped = kIris[0], .picture = kIrisChosen,
+     .tinted = kit::idsFrom(0), .tints = kIris, .palette = &kit::eyePalette},
+    {.id = &eyebro_id, .active = kChosen, .shows = kBrow, .tinted = kChosen, .tints = kBrow,
+     .palette = &kit::eyebrowPalette, .oddId = kBrowOddItem, .oddColour = &kBrowOddLayer},
+    {.id = &eyeshadow_id, .active = kChosen, .shows = kShadowShown, .tinted = kChosen, .tints = kShadow,
+     .palette = &kit::eyeshadowPalette, .derived = member<&W::shadowLayer2>, .derive = shadowSecondColour},
+    {.id = &eyelesh_id, .active = kChosen, .shows = kLashPieces, .tinted = kChosen, .tints = kLashPieces,
+     .palette = &kit::eyePalette, .shift = 1},
+    {.id = &earring_id, .active = kChosen, .shows = kEarring, .swapped = kEarring[0],
+     .numberedPicture = kEarringPicture},
+    {.id = &nackless_id, .active = kChosen, .shows = kNecklace, .swapped = kNecklace[0],
+     .numberedPicture = kNecklacePicture},
+    {.id = &hair_id, .active = kChosen, .swapped = member<&W::hairSprite>, .numberedPicture = kHairPicture},
+    {.id = &dress_id, .active = kChosen, .swapped = member<&W::dressSprite>, .numberedPicture = kDressPicture},
+};
+}  // namespace
+
 void weddingmakeup::dressup_check() {
-    if (dressupflag != 100) return;
-    // Working layers come back at the opacity they were built with; the blush was built
-    // transparent and stays so until it is rubbed again. An id outside its palette shows the
-    // layer without a new tint.
-    if (lips_id != 0) {
-        lipstickLayer->setVisible(true);
-        lipShineLayer->setVisible(true);
-        lipsBase->setVisible(false);
-        tint(lipstickLayer, kit::lipstickPalette.entry(lips_id));
-    }
-    if (blush_id != 0) {
-        blushLayer->setVisible(true);
-        if (blush_id == kBlushRestoredOdd) blushLayer->setColor(kBlushRestoredOddColour);
-        else tint(blushLayer, kit::blushPalette.entry(blush_id));
-    }
-    if (eyelance_id >= 0) {
-        kit::swapPicture(irisSprite, kIrisChosen);
-        tint(irisSprite, kit::eyePalette.entry(eyelance_id));
-    }
-    if (eyebro_id != 0) {
-        browLayer->setVisible(true);
-        tint(browLayer, browLayerColour(eyebro_id));
-    }
-    if (eyeshadow_id != 0) {
-        shadowLayer->setVisible(true);
-        shadowLayer2->setVisible(true);
-        if (const ve::Rgb* c = kit::eyeshadowPalette.entry(eyeshadow_id)) {
-            shadowLayer->setColor(*c);
-            shadowLayer2->setColor(shadowSecondColour(*c, eyeshadow_id));
-        }
-    }
-    if (eyelesh_id != 0) {
-        const ve::Rgb* c = kit::eyePalette.entry(eyelesh_id - 1);
-        for (int k = 0; k < kLashPieces; ++k) {
-            for (ve::Sprite* piece : {lashPiecesLeft[k], lashPiecesRight[k]}) {
-                piece->setVisible(true);
-                tint(piece, c);
-            }
-        }
-    }
-    if (earring_id != 0) wear(earringSprite, kEarringPicture, earring_id);
-    if (nackless_id != 0) wear(necklaceSprite, kNecklacePicture, nackless_id);
-    if (hair_id != 0) kit::swapPicture(hairSprite, kit::numbered(kHairPicture, hair_id));
-    if (dress_id != 0) kit::swapPicture(dressSprite, kit::numbered(kDressPicture, dress_id));
+    if (dressupflag != kFromDressup) return;
+    kit::applyLook(*this, kRestoredLook);
 
     // The still face under the working layers now shows the restored look.
     kit::redrawSnapshot(faceSnapshot, {background, bodySprite, eyebro_id != 0 ? browLayer : browBase, eyeBack,

@@ -70,6 +70,6 @@ void weddingmakeup::turnShelfPage(ve::Ref* sender, int step) {
         if (r < 0 || openCategory == kBarShown) break;
         moved.push_back(itemRows[r]);
     }
-    kit::pressPage(rowPages[openCategory / 100], step, rule, button, (scaleX + scaleY) / 2, moved,
+    kit::pressPage(rowPages[openCategory / kCategoryStep], step, rule, button, (scaleX + scaleY) / 2, moved,
                    {-kPage * winSize.width / 768.f, 0});
 }

@@ -154,8 +154,8 @@ const Category kCategories[W::kRowSets] = {
 };
 
 const Category* categoryOf(int code) {
-    if (code < 0 || code % 100 != 0 || code / 100 >= W::kRowSets) return nullptr;
-    return &kCategories[code / 100];
+    if (code < 0 || code % W::kCategoryStep != 0 || code / W::kCategoryStep >= W::kRowSets) return nullptr;
+    return &kCategories[code / W::kCategoryStep];
 }
 
 const ToolInfo* toolOf(int code) {

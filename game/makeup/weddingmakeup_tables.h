@@ -96,6 +96,10 @@ struct ToolInfo {
 };
 extern const std::span<const ToolInfo> kToolInfo;
 const ToolInfo* toolOf(int code);
+// A pick whose touch last moved below this height was the end of a shelf scroll, not a pick.
+constexpr float kBrowScrollBelow = 50, kBlushScrollBelow = 80;
+// The dress-up scene's mark that the makeup table was entered from it, with the look to restore.
+constexpr int kFromDressup = 100;
 // From this opacity on a rub fills the layer.
 constexpr int kRubFullFrom = 240;
 // The eyelash brush's hit box sits this far from the finger, and is this fraction of the icon.

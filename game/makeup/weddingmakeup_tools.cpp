@@ -38,7 +38,7 @@ void weddingmakeup::change_lipstick(ve::Ref* item) {
 
 void weddingmakeup::change_eyebrows(ve::Ref* item) {
     // A drag that last stayed on the shelf was a scroll, not a pick.
-    if (dragSeen && lastDragPoint.y < 50) return;
+    if (dragSeen && lastDragPoint.y < kBrowScrollBelow) return;
     const int t = tagOf(item);
     returnEarlierPick(kBrowPencil);
     browLayer->setOpacity(0);
@@ -112,7 +112,7 @@ void weddingmakeup::change_blushes(ve::Ref* item) {
         return;
     }
     // A drag that last stayed on the shelf was a scroll, not a pick.
-    if (dragSeen && lastDragPoint.y < 80) return;
+    if (dragSeen && lastDragPoint.y < kBlushScrollBelow) return;
     returnEarlierPick(kBlushBrush);
     blushLayer->setOpacity(0);
     activeTool = kBlushBrush;
@@ -160,30 +160,46 @@ void weddingmakeup::change_eyelashes(ve::Ref* item) {
 
 // ---- rubbing ----------------------------------------------------------------------------------
 
-void weddingmakeup::moveTool(ve::Vec2 p) {
-    const ToolInfo* tool = toolOf(activeTool);
-    if (!tool) return;
-    for (SpriteField f : tool->follow) {
+void weddingmakeup::follow(const ToolInfo& tool, ve::Vec2 p) {
+    for (SpriteField f : tool.follow) {
         if (!f) break;
         (this->*f)->setPosition(p);
     }
-    if (activeTool == kLashBrush) {
-        lashHitBox->setPosition({p.x + kLashHitOffset.x, p.y + kLashHitOffset.y});
-        const ve::Rgb colour{uint8_t(lashColour[0]), uint8_t(lashColour[1]), uint8_t(lashColour[2])};
-        for (int k = 0; k < kLashPieces; ++k) {
-            if (kit::overlaps(lashHitBox, lashPiecesLeft[k])) lashPiecesLeft[k]->setColor(colour);
-            if (kit::overlaps(lashHitBox, lashPiecesRight[k])) lashPiecesRight[k]->setColor(colour);
-        }
-        return;
-    }
-    ve::Sprite* target = this->*tool->target;
-    if (!kit::hit(target, (this->*tool->tip)->getPosition())) return;
-    // Near full, one more rub fills the layer; the second eyeshadow layer follows the first.
-    ve::Sprite* second = tool->target2 ? this->*tool->target2 : nullptr;
-    const kit::OpacityStep rub = kit::fadeIn(tool->step, kRubFullFrom);
-    if (second) kit::stepOpacity(second, rub, target);  // judged before the first layer moves
-    kit::stepOpacity(target, rub);
 }
+
+template <int Code>
+void weddingmakeup::rub(ve::Vec2 p) {
+    const ToolInfo& tool = *toolOf(Code);
+    follow(tool, p);
+    ve::Sprite* target = this->*tool.target;
+    if (!kit::hit(target, (this->*tool.tip)->getPosition())) return;
+    // Near full, one more rub fills the layer; the second eyeshadow layer follows the first.
+    ve::Sprite* second = tool.target2 ? this->*tool.target2 : nullptr;
+    const kit::OpacityStep step = kit::fadeIn(tool.step, kRubFullFrom);
+    if (second) kit::stepOpacity(second, step, target);  // judged before the first layer moves
+    kit::stepOpacity(target, step);
+}
+
+void weddingmakeup::brushLashes(ve::Vec2 p) {
+    follow(*toolOf(kLashBrush), p);
+    lashHitBox->setPosition({p.x + kLashHitOffset.x, p.y + kLashHitOffset.y});
+    const ve::Rgb colour{uint8_t(lashColour[0]), uint8_t(lashColour[1]), uint8_t(lashColour[2])};
+    for (int k = 0; k < kLashPieces; ++k) {
+        if (kit::overlaps(lashHitBox, lashPiecesLeft[k])) lashPiecesLeft[k]->setColor(colour);
+        if (kit::overlaps(lashHitBox, lashPiecesRight[k])) lashPiecesRight[k]->setColor(colour);
+    }
+}
+
+// The tool in hand, by the code in activeTool: its drag rubs (or recolours the lashes) and the
+// end of the touch puts it back.
+const kit::DragTool<weddingmakeup> weddingmakeup::kToolDispatch[kToolCount] = {
+    {"lipstick", &W::activeTool, nullptr, &W::rub<kLipstick>, &W::putToolBack, nullptr, kLipstick},
+    {"eyebrow pencil", &W::activeTool, nullptr, &W::rub<kBrowPencil>, &W::putToolBack, nullptr, kBrowPencil},
+    {"eyeshadow brush", &W::activeTool, nullptr, &W::rub<kShadowBrush>, &W::putToolBack, nullptr, kShadowBrush},
+    {"eyeliner", &W::activeTool, nullptr, &W::rub<kLinerPen>, &W::putToolBack, nullptr, kLinerPen},
+    {"blush brush", &W::activeTool, nullptr, &W::rub<kBlushBrush>, &W::putToolBack, nullptr, kBlushBrush},
+    {"eyelash brush", &W::activeTool, nullptr, &W::brushLashes, &W::putToolBack, nullptr, kLashBrush},
+};
 
 // ---- putting back -----------------------------------------------------------------------------
 
@@ -201,26 +217,23 @@ void weddingmakeup::returnEarlierPick(int code) {
     }
 }
 
-void weddingmakeup::parkTool(int code) {
-    // The tool waits out of sight again, so the next pick does not show it where it was dropped.
-    const ToolInfo* tool = toolOf(code);
-    if (!tool) return;
-    for (SpriteField f : tool->follow) {
-        if (!f) break;
-        ve::Sprite* s = this->*f;
-        for (const auto& row : kTools)
-            if (row.slot(*this) == s) s->setPosition(at(row.x, row.y));
-        if (s == lashHitBox) s->setPosition(at(kToolParked.x, kToolParked.y));
-    }
+ve::Vec2 weddingmakeup::homeOf(const ve::Sprite* s) {
+    // The tool waits out of sight again, where it was built, so the next pick does not show it
+    // where it was dropped.
+    for (const auto& row : kTools)
+        if (row.slot(*this) == s) return at(row.x, row.y);
+    return at(kToolParked.x, kToolParked.y);
 }
 
-void weddingmakeup::putToolBack() {
+void weddingmakeup::putToolBack(ve::Vec2) {
     const ToolInfo* tool = toolOf(activeTool);
     if (!tool) return;
     activeTool = kNoTool;
     for (SpriteField f : tool->follow) {
         if (!f) break;
-        if (f != &W::lashHitBox) (this->*f)->setVisible(false);
+        // The lash brush's hit box is never seen: it only goes back to where it waits.
+        if (f == &W::lashHitBox) lashHitBox->setPosition(homeOf(lashHitBox));
+        else kit::HeldTool{this->*f}.putBack(homeOf(this->*f));
     }
     for (int r : tool->putBackRows) {
         if (r < 0) break;
@@ -228,5 +241,4 @@ void weddingmakeup::putToolBack() {
         if (tool->putBackUpTo >= 0) showItems(r, tool->putBackUpTo, tool->putBackTouchable);
     }
     if (tool->code == kLipstick) lipstickChoice = 0;
-    parkTool(tool->code);
 }

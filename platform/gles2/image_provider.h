@@ -17,8 +17,10 @@ namespace ve::gles2 {
 void installImageProvider();
 
 // Decodes a PNG file into premultiplied RGBA (nothing else is decoded). Refuses files whose header claims a side
-// of 0 or beyond TextureCache::kMaxSide before any pixel memory is reserved. `why` gets a short
-// reason on failure ("missing", "truncated or corrupt", "absurd size 100000x100000", ...).
+// of 0 or beyond TextureCache::kMaxSide before any pixel memory is reserved, files with a chunk
+// running past the end or failing its CRC, and palette pictures with a pixel index past their
+// palette. `why` gets a short reason on failure ("missing", "truncated or corrupt", "absurd size
+// 100000x100000", "corrupt (a chunk fails its CRC check)", ...).
 bool decodeImageFile(const std::string& path, Image& out, std::string* why = nullptr);
 
 // The stand-in of one manifest entry: its shape in its colour inside its placement rectangle,
@@ -33,8 +35,21 @@ Rect standInBounds(const std::string& name, int w, int h);
 // Its pixels inside `part` only, drawn once per process and shared after that.
 std::shared_ptr<const Image> standInPart(const std::string& name, int w, int h, const Rect& part);
 
-// Font files: "Arial" and any unknown name map to DejaVu Sans. Empty when no font file is found.
+// Font files: "Arial" and any unknown name map to DejaVu Sans, looked for in VELVET_FONT_DIR, each
+// asset folder's fonts/ and the system's DejaVu folders, in that order. A file that is not a
+// regular file, is larger than 32 MB or fails the font checks is one log line, and the next file
+// found is used. The path of the file in use; empty when none can be used (text is then not drawn).
 std::string fontFileFor(const std::string& fontName);
+// Forgets the fonts read so far, good and refused: the next text reads the font files again.
+void forgetFonts();
+// Checks a TrueType font's bytes before any of them is used: every table, character map, metric,
+// kerning record and glyph outline the text drawing reads must lie inside the file. False with
+// the reason ("not a TrueType font", "truncated or corrupt (...)", ...) otherwise.
+bool checkFont(const std::vector<unsigned char>& fontBytes, std::string* why = nullptr);
+// `text` in white on transparent with the font in `fontBytes`, as large as it measures (at most
+// 4096 pixels a side). False with the reason when the font is refused or the size is not in (0, 512].
+bool rasterizeTextWithFont(const std::vector<unsigned char>& fontBytes, const std::string& text, float size, Image& out,
+                           std::string* why = nullptr);
 // The pixel size of a (possibly multi-line) text; an estimate when no font file is available.
 Size measureText(const std::string& text, const std::string& fontName, float size);
 // White text on transparent, premultiplied, w x h.

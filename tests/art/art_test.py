@@ -179,7 +179,8 @@ class DrawnPictures(unittest.TestCase):
         import contact_sheet
         out = os.path.join(ARGS.work, "contact-sheet")
         try:
-            contact_sheet.main(["--runner", ARGS.runner, "--out", out, "--check"])
+            # given relative, as `make contact-sheet` gives it
+            contact_sheet.main(["--runner", ARGS.runner, "--out", os.path.relpath(out), "--check"])
         except SystemExit as e:
             self.fail(str(e))
         with open(os.path.join(out, "index.html"), encoding="utf-8") as f:

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/desktop/script_recorder.h"
+#include "apps/velvet-parlor/script_recorder.h"
 
 using ve::desktop::ScriptRecorder;
 

@@ -19,7 +19,7 @@
 #include "game/shell/entries.h"
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
-#include "platform/desktop/script_recorder.h"
+#include "apps/velvet-parlor/script_recorder.h"
 #include "platform/headless/headless.h"
 #include "proc.h"
 #include "session.h"

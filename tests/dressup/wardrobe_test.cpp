@@ -227,42 +227,6 @@ TEST_F(DressupTest, DragGuardTwoMakesEveryWardrobeButtonInert) {
     }
 }
 
-TEST_F(DressupTest, SevenNextsMoveTheMainColumnSixPages) {
-    open();
-    for (int i = 1; i <= 7; ++i) {
-        tapNode("upArrowItem");
-        EXPECT_EQ(counter(0), std::min(i, 6)) << i;
-        // The seventh press starts no move.
-        EXPECT_EQ(node("mainColumn")->runningActionCount(), i <= 6 ? 1u : 0u) << i;
-        settle();
-    }
-    EXPECT_EQ(pos("mainColumn"), ve::Vec2(690, 1800));
-    // The last button is still in reach on the last page.
-    EXPECT_TRUE(onScreen(item("mainColumn", 207)));
-
-    pressDown();
-    EXPECT_EQ(counter(0), 5);
-    EXPECT_EQ(pos("mainColumn"), ve::Vec2(690, 1500));
-    for (int i = 0; i < 6; ++i) pressDown();
-    EXPECT_EQ(counter(0), 0);
-    EXPECT_EQ(pos("mainColumn"), ve::Vec2(690, 0));
-    EXPECT_EQ(node("mainColumn")->runningActionCount(), 0u);
-}
-
-TEST_F(DressupTest, PressesDuringAMoveStartFromWhereTheColumnIs) {
-    open();
-    tapNode("upArrowItem");
-    ve::headless::advance(0.5);
-    const float midway = pos("mainColumn").y;
-    ASSERT_GT(midway, 0.f);
-    ASSERT_LT(midway, 300.f);
-    tapNode("upArrowItem");
-    EXPECT_EQ(counter(0), 2);
-    EXPECT_EQ(node("mainColumn")->runningActionCount(), 2u);
-    ve::headless::advance(2.0);
-    EXPECT_NEAR(pos("mainColumn").y, midway + 300, 20.f);
-}
-
 TEST_F(DressupTest, CategoryColumnsPageUpToTheirLimitAndKeepTheLastItemInReach) {
     open();
     for (const Category& c : kCategories) {

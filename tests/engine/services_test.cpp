@@ -213,7 +213,7 @@ TEST_F(ServicesTest, ManifestExpandsRangesAndRejectsBadLines) {
     EXPECT_EQ(m.find("hair_4.png"), nullptr);
     EXPECT_EQ(m.find("neg.png"), nullptr);
     EXPECT_EQ(LogRecorder::instance().lines(),
-              (std::vector<std::string>{"standins: x.txt line 3 is not a valid entry", "standins: x.txt line 4 is not a valid entry"}));
+              (std::vector<std::string>{"standins: x.txt line 3 is not a valid entry", "standins: x.txt line 4 is not a valid entry: size -5x4 is not within 1..4096"}));
 }
 
 TEST_F(ServicesTest, VolumesClampToTheEngineRange) {

@@ -1,6 +1,7 @@
 // Building the facial: what a new visit shows and resets, the tool panel and its arrows, and the
 // face snapshot that only a reset redraws.
 #include <algorithm>
+#include <set>
 
 #include "facial_fixture.h"
 
@@ -40,25 +41,19 @@ TEST_F(FacialSceneTest, LayoutRowsStandWhereTheTableSaysWithTheirStartLook) {
         bool visible;
         int opacity;
     };
+    // One row of each kind, as the design places it: the background, a face layer over the face,
+    // a dirt layer part-way faded, a pimple and a brow hair over it, a hit dot waiting hidden far
+    // away, a shower head waiting shown, the transparent mask, and a towel cursor parked.
     const Case cases[] = {
         {"background", "bg_makeover.png", {384, 512}, 0, true, 255},
         {"eyeBorder", "uptated_makeover_border_eye_ipad.png", {372, 513}, 10, true, 255},
-        {"blackEyeBorder", "black_border_eye_ipad.png", {0, 0}, 0, true, 255},
-        {"headTowel", "towel.png", {384, 512}, 21, true, 255},
         {"dirtLayers[4]", "dirty_mask4_ipad.png", {379, 490}, 0, true, 50},
-        {"dirtLayers[3]", "dirty_mask3_ipad.png", {379, 490}, 0, true, 255},
-        {"dirtLayers[2]", "dirty_mask2_ipad.png", {379, 490}, 0, true, 100},
-        {"wrinkleRight", "dirty_wrinkle_R_ipad.png", {487, 500}, 5, true, 255},
         {"pimples[10]", "dirty_pimple0_ipad.png", {442, 658}, 15, true, 255},
         {"browHairsLeft[9]", "eyebrow_ipad.png", {331, 604}, 15, true, 255},
-        {"browHairsRight[0]", "eyebrow_ipad.png", {433, 601}, 15, true, 255},
         {"cutterHitDot", "dot1.png", {100000, 100000}, 30, false, 255},
-        {"showerHitDot", "fire.png", {100000, 100000}, 30, false, 255},
         {"greenShowerHead", "shower.png", {100000, 100000}, 30, true, 255},
         {"maskOverlay", "blue_mask.png", {372, 491}, 20, true, 0},
-        {"waterDrops[4]", "waterdrop11_ipad.png", {374, 257}, 50, true, 0},
         {"towelCursors[3]", "towel_move_ipad.png", {20000, 20000}, 50, false, 255},
-        {"cucumberRight", "cucumber.png", {20000, 20000}, 100, true, 255},
     };
     for (const Case& c : cases) {
         ve::Node* n = node(c.field);
@@ -69,6 +64,24 @@ TEST_F(FacialSceneTest, LayoutRowsStandWhereTheTableSaysWithTheirStartLook) {
         EXPECT_EQ(n->isVisible(), c.visible) << c.field;
         EXPECT_EQ(n->getOpacity(), c.opacity) << c.field;
     }
+    // Every sprite the scene names and shows lies in the window unless it is declared parked (the
+    // hidden hit dots wait far away without being seen).
+    std::set<std::string> parked;
+    for (const auto& p : facial()->parkedNodes()) parked.insert(p.field);
+    for (const auto& f : layer()->fields().entries()) {
+        auto* slot = std::get_if<ve::Node**>(&f.ptr);
+        auto* s = slot ? dynamic_cast<ve::Sprite*>(**slot) : nullptr;
+        if (!s || s->getParent() != layer()) continue;
+        EXPECT_TRUE(inWindow(s) || parked.count(f.name) || !s->isVisible()) << f.name;
+    }
+    // Drawing order: the dirt and the wrinkles over the face, pimples and brow hairs over them,
+    // the mask over those, the towel over the mask, the drops over all of the face.
+    const std::pair<const char*, const char*> over[] = {
+        {"dirtLayers[3]", "girlFace"},      {"wrinkleRight", "dirtLayers[2]"}, {"pimples[10]", "wrinkleRight"},
+        {"browHairsRight[0]", "girlFace"},  {"maskOverlay", "pimples[10]"},    {"headTowel", "maskOverlay"},
+        {"waterDrops[4]", "headTowel"},
+    };
+    for (auto [a, b] : over) EXPECT_TRUE(drawnOver(a, b)) << a << " over " << b;
     EXPECT_EQ(sprite("eyeColour")->getColor(), (ve::Rgb{198, 226, 255}));
     EXPECT_EQ(sprite("browHairsRight[8]")->getColor(), (ve::Rgb{193, 133, 77}));
     EXPECT_FLOAT_EQ(node("pimpleHitDot")->getScaleX(), 2.5f);
@@ -136,49 +149,6 @@ TEST_F(FacialSceneTest, ThePanelHoldsTheNineToolsInARowWithTheirGaps) {
     // The row is centred on the panel.
     const float l = node("toolPanel[0]")->boundingBox().minX(), r = node("toolPanel[8]")->boundingBox().maxX();
     EXPECT_FLOAT_EQ(l + r, 0);
-}
-
-TEST_F(FacialSceneTest, NextStopsAtTheLastPageAndLogsEveryPress) {
-    ve::LogRecorder::instance().clear();
-    for (int press = 1; press <= 8; ++press) {
-        tap(at("nextArrowItem"));
-        wait(1.1);
-        EXPECT_EQ(logLines().back(), "next " + std::to_string(press)) << press;
-    }
-    EXPECT_EQ(intField("shelfPage"), 7);
-    EXPECT_FLOAT_EQ(node("toolPanel")->getPositionX(), -800);
-    EXPECT_EQ(node("toolPanel")->runningActionCount(), 0u);
-    // The eighth press neither pulsed the arrow nor moved the panel.
-    EXPECT_FLOAT_EQ(node("nextArrowItem")->getScale(), 1.0f);
-    EXPECT_EQ(node("nextArrowItem")->runningActionCount(), 0u);
-
-    tap(at("prevArrowItem"));
-    EXPECT_EQ(logLines().back(), "next 6");
-    EXPECT_EQ(intField("shelfPage"), 6);
-    wait(1.1);
-    EXPECT_FLOAT_EQ(node("toolPanel")->getPositionX(), -500);
-}
-
-TEST_F(FacialSceneTest, PreviousOnTheFirstPageDoesNothingAndSaysNothing) {
-    const size_t lines = logLines().size();
-    tap(at("prevArrowItem"));
-    wait(1.1);
-    EXPECT_EQ(intField("shelfPage"), 0);
-    EXPECT_EQ(logLines().size(), lines);
-    EXPECT_FLOAT_EQ(node("toolPanel")->getPositionX(), 1300);
-    EXPECT_EQ(node("prevArrowItem")->runningActionCount(), 0u);
-}
-
-TEST_F(FacialSceneTest, APressDuringASlideAimsFromWhereThePanelIsThen) {
-    tap(at("nextArrowItem"));
-    wait(0.5);
-    const float midway = node("toolPanel")->getPositionX();
-    ASSERT_LT(midway, 1300);
-    ASSERT_GT(midway, 1000);
-    tap(at("nextArrowItem"));
-    wait(1.2);
-    EXPECT_NEAR(node("toolPanel")->getPositionX(), midway - 300, 6);  // the frame of the press moves on a little
-    EXPECT_EQ(intField("shelfPage"), 2);
 }
 
 TEST_F(FacialSceneTest, EveryPanelButtonCanBePagedIntoTheWindow) {

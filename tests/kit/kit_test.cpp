@@ -19,6 +19,8 @@ public:
     ve::Sprite* body = nullptr;
     ve::Sprite* spots[2] = {nullptr, nullptr};
     int brush = 0, comb = 0;
+    int holding = 0;  // one field naming the tool in hand by its code
+    int lookId = 0;
     std::vector<std::string> seen;
     void brushBegan(ve::Vec2) { seen.push_back("brush began"); }
     void brushEnded(ve::Vec2) { seen.push_back("brush ended"); }
@@ -245,6 +247,73 @@ TEST_F(KitTest, AToolWithoutAFlagTakesATouchOnItsSprite) {
     l->brush = 1;  // a raised flag comes first in its table
     EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.midX(), box.midY()})->name, "brush");
     EXPECT_EQ(l->seen, (std::vector<std::string>{"comb began", "brush began"}));
+}
+
+// Tools kept as codes of one field: only the tool whose code the field holds takes the phase, and
+// a code no tool has (or none) leaves the touch to nobody.
+TEST_F(KitTest, AToolWithACodeTakesThePhaseOnlyWhileItsFieldHoldsThatCode) {
+    TableLayer* l = make();
+    using Tool = kit::DragTool<TableLayer>;
+    const Tool tools[] = {
+        {"brush", &TableLayer::holding, &TableLayer::brushBegan, nullptr, &TableLayer::brushEnded, nullptr, 10},
+        {"comb", &TableLayer::holding, &TableLayer::combBegan, nullptr, &TableLayer::combEnded, nullptr, 20},
+    };
+    const struct {
+        int holding;
+        const char* taker;  // null: no tool
+    } cases[] = {{0, nullptr}, {10, "brush"}, {20, "comb"}, {30, nullptr}, {-10, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holding);
+        l->holding = c.holding;
+        const Tool* t = kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {});
+        EXPECT_EQ(t ? std::string(t->name) : "", c.taker ? c.taker : "");
+    }
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"brush began", "comb began"}));
+}
+
+// The look table: what an id shows, hides, swaps and tints, for ids in and out of a row's ranges.
+constexpr ve::Rgb kLookColours[] = {{10, 10, 10}, {20, 20, 20}, {30, 30, 30}};
+const kit::Palette kLookPalette{1, kLookColours};  // entries 1..3
+constexpr ve::Rgb kOddColour{7, 8, 9};
+using TableSlots = const kit::Slot<TableLayer>[];
+constexpr TableSlots kFirstSpot{kit::element<&TableLayer::spots, 0>}, kSecondSpot{kit::element<&TableLayer::spots, 1>},
+    kBody{kit::member<&TableLayer::body>};
+
+kit::LookRow<TableLayer> lookRowFor(const int* id) {
+    return {.id = id, .active = kit::kAnyButZero, .shows = kFirstSpot, .hides = kSecondSpot, .swapped = kFirstSpot[0],
+            .numberedPicture = "spot_%d.png", .tinted = kit::ids(1, 3), .tints = kBody, .palette = &kLookPalette,
+            .shift = 1, .oddId = 3, .oddColour = &kOddColour, .derived = kSecondSpot[0],
+            .derive = [](ve::Rgb c, int n) { return ve::Rgb{c.r, c.g, uint8_t(c.b + n)}; }};
+}
+
+TEST_F(KitTest, LookRowsShowSwapAndTintOnlyForTheirIds) {
+    const ve::Rgb white{255, 255, 255}, black{0, 0, 0};
+    const struct {
+        int id;
+        bool chosen;  // spots[0] shows with the numbered picture, spots[1] hides
+        ve::Rgb body, shade;
+    } cases[] = {
+        {0, false, white, black},                // none chosen: nothing changes
+        {-2, true, white, black},                // chosen, but not a tinted id
+        {1, true, white, black},                 // entry 0 is not in the palette: colours stay
+        {2, true, {10, 10, 10}, {10, 10, 12}},   // entry id - 1, and the shade made from it
+        {3, true, kOddColour, {7, 8, 12}},       // the odd id takes its own colour
+        {4, true, white, black},                 // past the tinted ids
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        TableLayer* l = make();
+        kit::addRows(*l, kRows, 1);
+        l->spots[1]->setColor(black);
+        l->lookId = c.id;
+        const kit::LookRow<TableLayer> rows[] = {lookRowFor(&l->lookId)};
+        kit::applyLook(*l, rows);
+        EXPECT_EQ(l->spots[0]->isVisible(), c.chosen);
+        EXPECT_EQ(l->spots[1]->isVisible(), !c.chosen);
+        EXPECT_EQ(l->spots[0]->pictureName(), c.chosen ? "spot_" + std::to_string(c.id) + ".png" : "spot.png");
+        EXPECT_EQ(l->body->getColor(), c.body);
+        EXPECT_EQ(l->spots[1]->getColor(), c.shade);
+    }
 }
 
 TEST_F(KitTest, HeldToolSwapsWithItsButtonAndWaitsAtHome) {

@@ -4,6 +4,7 @@
 #include <climits>
 #include <set>
 
+#include "game/makeup/weddingmakeup_tables.h"
 #include "makeup_fixture.h"
 
 namespace {
@@ -23,45 +24,23 @@ TEST_F(MakeupTest, FaceIsBuiltInOrderWithItsStartLook) {
     const size_t hostBefore = hostCalls().size();
     open();
 
+    // One row of each kind, as the design places it: a base, a tinted base, the iris over the
+    // eye, a lash piece parked far away, a hidden layer, the transparent blush, a full-screen
+    // piece, the close mark waiting outside and the shelf over all.
     constexpr std::array<int, 3> white{255, 255, 255}, black{0, 0, 0};
-    const Placement rows[] = {
+    const Placement pinned[] = {
         {"background", "Makeupbg.png", 384, 512, 0, true, 255, white},
-        {"bodySprite", "Character1_makeup.png", 384, 512, 0, true, 255, white},
         {"browBase", "makeup_eyebrow_ipad.png", 373, 605, 0, true, 255, {193, 133, 10}},
-        {"eyeBack", "my_eyeback_makeup.png", 370, 550, 0, true, 255, white},
         {"irisSprite", "eyeball_half0_ipad.png", 370, 550, 10, true, 255, white},
-        {"linerBase", "eyeline_ipad.png", 370, 550, 0, true, 255, black},
-        {"shadowBase", "eyeshade1_ipad.png", 370, 550, 0, true, 255, white},
-        {"lipsBase", "makeup_orignal_lips.png", 374, 363, 0, true, 255, white},
-        {"lashPiecesLeft[0]", "eyelash1_L.png", 293, 566, 5, false, 255, black},
-        {"lashPiecesLeft[1]", "eyelash2_L.png", 243, 574, 5, false, 255, black},
-        {"lashPiecesLeft[2]", "eyelash3_L.png", 211, 560, 5, false, 255, black},
-        {"lashPiecesLeft[3]", "eyelash4_L.png", 228, 100536, 5, false, 255, black},
-        {"lashPiecesLeft[4]", "eyelash4_L.png", 228, 536, 5, false, 255, black},
-        {"lashPiecesLeft[5]", "eyelash5_L.png", 254, 523, 5, false, 255, black},
-        {"lashPiecesRight[0]", "eyelash1_R.png", 452, 566, 5, false, 255, black},
-        {"lashPiecesRight[1]", "eyelash2_R.png", 504, 571, 5, false, 255, black},
-        {"lashPiecesRight[2]", "eyelash3_R.png", 535, 556, 5, false, 255, black},
-        {"lashPiecesRight[3]", "eyelash4_R.png", 515, 532, 5, false, 255, black},
-        {"lashPiecesRight[4]", "eyelash5_R.png", 491, 521, 5, false, 255, black},
-        {"lashPiecesRight[5]", "eyelash5_R.png", 530, 10619, 5, false, 255, black},
-        {"lipstickLayer", "lips_ipad.png", 374, 363, 5, false, 255, white},
+        {"lashPiecesLeft[3]", "eyelash4_L.png", 228, 536 + 100000, 5, false, 255, black},
+        {"lashPiecesRight[5]", "eyelash5_R.png", 530, 619 + 10000, 5, false, 255, black},
         {"lipShineLayer", "lips_white.png", 375, 363, 0, false, 255, white},
-        {"browLayer", "makeup_eyebrow_ipad.png", 373, 605, 5, false, 255, white},
-        // Visible from the start, but fully transparent.
         {"blushLayer", "whitemakeupglow.png", 377, 455, 5, true, 0, white},
-        {"shadowLayer", "makeup_eyeshad_2.png", 370, 550, 5, false, 255, white},
-        {"shadowLayer2", "eyeshade1_ipad.png", 370, 550, 5, false, 255, white},
-        {"linerLayer", "eyeline_ipad.png", 370, 550, 5, false, 255, white},
-        {"hairSprite", "makup_hair_1.png", 384, 512, 22, true, 255, white},
-        {"earringSprite", "makup_earring_1.png", 384, 512, 22, true, 255, white},
         {"necklaceSprite", "makup_nackless_1.png", 384, 512, 7, true, 255, white},
-        {"dressSprite", "makup_dress_1.png", 384, 512, 6, true, 255, white},
         {"closeMark", "makeoverclose.png", 100000, 100000, 30, true, 255, white},
         {"shelfSprite", "shelf.png", 383, 51, 100, true, 255, white},
     };
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        const Placement& p = rows[i];
+    for (const Placement& p : pinned) {
         ve::Node* n = node(p.field);
         ASSERT_NE(n, nullptr) << p.field;
         EXPECT_EQ(picture(p.field), p.picture) << p.field;
@@ -70,9 +49,31 @@ TEST_F(MakeupTest, FaceIsBuiltInOrderWithItsStartLook) {
         EXPECT_EQ(n->isVisible(), p.visible) << p.field;
         EXPECT_EQ(n->getOpacity(), p.opacity) << p.field;
         EXPECT_EQ(colour(p.field), p.rgb) << p.field;
-        EXPECT_EQ(n->getParent(), layer()) << p.field;
-        if (i) { EXPECT_GT(n->arrivalOrder(), node(rows[i - 1].field)->arrivalOrder()) << p.field; }
     }
+
+    // Every row of the layout names a sprite of the scene, built in row order, that lies in the
+    // window unless it is declared parked.
+    std::set<std::string> parked;
+    for (const auto& p : makeup()->parkedNodes()) parked.insert(p.field);
+    const ve::Node* before = nullptr;
+    for (const auto& row : makeup::kFace) {
+        ve::Node* n = node(row.field);
+        ASSERT_NE(n, nullptr) << row.field;
+        EXPECT_EQ(n->getParent(), layer()) << row.field;
+        EXPECT_TRUE(inWindow(row.field) || parked.count(row.field)) << row.field;
+        if (before) { EXPECT_GT(n->arrivalOrder(), before->arrivalOrder()) << row.field; }
+        before = n;
+    }
+    // Drawing order: every working layer over the base it colours, the iris over the eye, the
+    // jewellery over the dress, the hair over the necklace, the close mark and the shelf over all.
+    const std::pair<const char*, const char*> over[] = {
+        {"lipstickLayer", "lipsBase"},    {"lipShineLayer", "lipsBase"},     {"browLayer", "browBase"},
+        {"shadowLayer", "shadowBase"},    {"shadowLayer2", "shadowLayer"},   {"linerLayer", "linerBase"},
+        {"irisSprite", "eyeBack"},        {"lashPiecesLeft[0]", "eyeBack"},  {"blushLayer", "bodySprite"},
+        {"necklaceSprite", "dressSprite"}, {"earringSprite", "necklaceSprite"}, {"hairSprite", "necklaceSprite"},
+        {"closeMark", "hairSprite"},      {"shelfSprite", "closeMark"},
+    };
+    for (auto [a, b] : over) EXPECT_TRUE(drawnOver(a, b)) << a << " over " << b;
 
     weddingmakeup* m = makeup();
     EXPECT_EQ(m->openCategory, 0);
@@ -288,24 +289,45 @@ TEST_F(MakeupTest, OpeningACategoryShowsItsRowsAndTheCloseMarkClosesIt) {
     EXPECT_EQ(m->blushLayer->getOpacity(), 0);
 }
 
-TEST_F(MakeupTest, NinePressesOfNextMoveTheBarEightTimes) {
+// Each category pages up to its own limit, where the furthest item its pages reach is in the
+// window and one press more only pulses. The limits are the design's, written here apart from
+// the scene's table. Most rows end in reach; the 30 eye colours, lipsticks and blushes (300 wide)
+// and the 31 lashes (277 wide) open with their first item at the window's left edge and their
+// pages stop 300 short per page of their end, so their last items stay out of reach: the test
+// pins which item is the furthest one the player can tap.
+TEST_F(MakeupTest, EveryCategoryPagesUpToItsLimitAndReachesItsFurthestItem) {
+    struct Limit {
+        void (weddingmakeup::*method)();
+        int code, limit;
+        const char* furthest;  // the last item in the window at the limit
+        const char* beyond;    // the next one (null: the row ends at `furthest`)
+    };
+    const Limit limits[] = {
+        {&weddingmakeup::hair_metohd, 100, 15, "hairRow[20]", nullptr},
+        {&weddingmakeup::earring_method, 200, 6, "earringRow[10]", nullptr},
+        {&weddingmakeup::nackless_method, 300, 5, "necklaceRow[10]", nullptr},
+        {&weddingmakeup::eyes_metohd, 400, 24, "eyeColourRow[26]", "eyeColourRow[27]"},
+        {&weddingmakeup::lipstick_method, 500, 23, "lipstickBottomRow[25]", "lipstickBottomRow[26]"},
+        {&weddingmakeup::eyeliner_method, 600, 24, "linerBottomRow[30]", nullptr},
+        {&weddingmakeup::blush_method, 700, 24, "blushRow[26]", "blushRow[27]"},
+        {&weddingmakeup::eyelash_metohd, 800, 24, "lashStickRow[28]", "lashStickRow[29]"},
+        {&weddingmakeup::eyebrow_method, 900, 24, "browBottomRow[30]", nullptr},
+        {&weddingmakeup::eyeshadow_method, 1000, 24, "shadowBackRow[29]", nullptr},
+    };
     open();
     weddingmakeup* m = makeup();
-    for (int i = 1; i <= 8; ++i) {
-        pressNext();
-        EXPECT_EQ(m->rowPages[0], i);
-        EXPECT_FLOAT_EQ(m->categoryBar->getPositionX(), 1500 - 300.f * float(i)) << i;
+    for (const Limit& l : limits) {
+        SCOPED_TRACE(l.furthest);
+        (m->*l.method)();
+        ASSERT_EQ(m->openCategory, l.code);
+        for (int i = 0; i <= l.limit; ++i) pressNext();  // one press more than the limit
+        EXPECT_EQ(m->rowPages[l.code / 100], l.limit);
+        EXPECT_TRUE(centreOnScreen(l.furthest));
+        if (l.beyond) {
+            EXPECT_FALSE(centreOnScreen(l.beyond));
+        }
+        tapNode("closeMark");
     }
-    tapNode("nextPageItem");
-    // The ninth press only pulses the button.
-    EXPECT_GT(m->nextPageItem->runningActionCount(), 0u);
-    EXPECT_EQ(m->categoryBar->runningActionCount(), 0u);
-    settle();
-    EXPECT_EQ(m->rowPages[0], 8);
-    EXPECT_FLOAT_EQ(m->categoryBar->getPositionX(), -900);
-    EXPECT_FLOAT_EQ(m->nextPageItem->getScaleX(), 1);
-    // The last button is in reach on the last page.
-    EXPECT_TRUE(centreOnScreen("hairButton"));
 }
 
 TEST_F(MakeupTest, PreviousOnAFreshCategoryOnlyPulses) {
@@ -363,24 +385,6 @@ TEST_F(MakeupTest, ClosingDuringAPageMoveKeepsTheRowsParked) {
     EXPECT_FALSE(inWindow("lipstickBottomRow"));
     EXPECT_FALSE(inWindow("lipstickTopRow"));
     EXPECT_EQ(m->openCategory, 0);
-}
-
-TEST_F(MakeupTest, PressesDuringAMoveStartFromWhereTheRowsAre) {
-    open();
-    weddingmakeup* m = makeup();
-    m->eyeliner_method();
-    tapNode("nextPageItem");
-    ve::headless::advance(0.5);
-    const float midway = pos("linerTopRow").x;
-    EXPECT_LT(midway, 4000);
-    EXPECT_GT(midway, 3700);
-    tapNode("nextPageItem");
-    settle();
-    settle();
-    EXPECT_EQ(m->rowPages[6], 2);
-    // The second move started from the midway point, so the rows end short of two full pages.
-    EXPECT_NEAR(pos("linerTopRow").x, midway - 300, 20);
-    EXPECT_EQ(pos("linerTopRow"), pos("linerMiddleRow"));
 }
 
 // ---- the drag guard ---------------------------------------------------------------------------

@@ -28,6 +28,44 @@ std::string pngHeader(uint32_t w, uint32_t h, const std::string& tail = "") {
     return s + tail;
 }
 
+uint32_t crc32(const std::string& bytes) {
+    uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xffffffffu;
+}
+std::string chunk(const std::string& type, const std::string& data) {
+    return be32(uint32_t(data.size())) + type + data + be32(crc32(type + data));
+}
+// Raw bytes in a zlib stream of stored (uncompressed) blocks.
+std::string zlibStored(const std::string& raw) {
+    std::string z = "\x78\x01";
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(raw.size() - at, 65535);
+        const bool last = at + n == raw.size();
+        z += char(last ? 1 : 0);
+        z += char(n & 0xff), z += char(n >> 8), z += char(~n & 0xff), z += char((~n >> 8) & 0xff);
+        z += raw.substr(at, n);
+        at += n;
+    } while (at < raw.size());
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) a = (a + c) % 65521, b = (b + a) % 65521;
+    return z + be32(b << 16 | a);
+}
+// A palette PNG (8 bits an index) of the given rows of indices, each row led by filter type 0.
+std::string palettePng(uint32_t w, const std::vector<std::string>& rows, const std::string& palette, bool interlaced = false,
+                       const std::string& raw = "") {
+    std::string ihdr = be32(w) + be32(uint32_t(rows.size())) + std::string("\x08\x03\x00\x00", 4) + char(interlaced ? 1 : 0);
+    std::string data = raw;
+    if (data.empty())
+        for (const auto& r : rows) data += std::string(1, '\0') + r;
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("PLTE", palette) + chunk("IDAT", zlibStored(data)) +
+           chunk("IEND", "");
+}
+
 class BadPicturesTest : public EngineTest {
 protected:
     fs::path dir;
@@ -152,9 +190,13 @@ TEST_F(BadPicturesTest, PicturesPastTheDecodedBudgetGetTheirStandIn) {
     EXPECT_TRUE(second->isStandIn());
     EXPECT_EQ(second->getContentSize(), Size(3, 2)) << "it keeps the size it was laid out with";
     EXPECT_EQ(TextureCache::instance().decodedBytes(), 24u);
+    // Its stand-in would pass so small a budget too: it keeps its size but is drawn empty.
     EXPECT_EQ(LogRecorder::instance().lines(),
-              std::vector<std::string>{"texture: \"second.png\" would pass the decoded-picture budget of 0 MB, "
-                                       "using its stand-in"});
+              (std::vector<std::string>{"texture: \"second.png\" would pass the decoded-picture budget of 0 MB, "
+                                        "using its stand-in",
+                                        "texture: \"second.png\" is drawn empty: its stand-in would pass the "
+                                        "decoded-picture budget of 0 MB"}));
+    EXPECT_TRUE(second->visiblePixels().rgba.empty());
 }
 
 TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {
@@ -181,6 +223,94 @@ TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         EXPECT_TRUE(img.rgba.empty()) << c.name << ": no pixels are kept for a refused file";
     }
+}
+
+TEST_F(BadPicturesTest, PaletteIndicesPastThePaletteAndDamagedChunksAreRefused) {
+    const std::string twoColours = std::string("\xff\x00\x00\x00\x00\xff", 6);  // red, blue
+    // Interlaced 3 x 3: passes 1, 4, 5, 6 and 7 hold 1, 1, 2, 1 + 1 and 3 pixels; the stray index
+    // sits in the last pass.
+    const std::string adam7("\0\0" "\0\x01" "\0\x01\x01" "\0\x01" "\0\x01" "\0\x01\x01\x07", 15);
+    std::string crc = palettePng(2, {std::string("\x00\x01", 2)}, twoColours);
+    crc[crc.size() - 14] ^= 0x40;  // a byte of the IDAT chunk's CRC
+    struct Case { const char* name; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"index_past_palette.png", palettePng(3, {std::string("\x00\x01\x05", 3)}, twoColours), "index 5 is past its palette of 2"},
+        // A stray index only the Sub filter shows: the stored 1, 1 stand for indices 1, 2.
+        {"filtered_index.png", palettePng(2, {"--"}, twoColours, false, std::string("\x01\x01\x01", 3)),
+         "index 2 is past its palette of 2"},
+        {"interlaced_index.png", palettePng(3, {"", "", ""}, twoColours, true, adam7), "index 7 is past its palette"},
+        {"damaged_crc.png", crc, "fails its CRC check"},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.bytes);
+        Image img;
+        std::string why;
+        EXPECT_FALSE(gles2::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+        LogRecorder::instance().clear();
+        Texture* t = TextureCache::instance().load(c.name);
+        t->image();  // decoded when first drawn
+        EXPECT_TRUE(t->isStandIn()) << c.name;
+        EXPECT_EQ(linesNaming(c.name), 1) << c.name;
+    }
+    // Indices inside the palette decode to its colours.
+    write("palette_ok.png", palettePng(2, {std::string("\x00\x01", 2), std::string("\x01\x00", 2)}, twoColours));
+    Image img;
+    std::string why;
+    ASSERT_TRUE(gles2::decodeImageFile((dir / "palette_ok.png").string(), img, &why)) << why;
+    ASSERT_EQ(img.rgba.size(), 16u);
+    EXPECT_EQ(std::vector<uint8_t>(img.rgba.begin(), img.rgba.begin() + 8), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+}
+
+TEST_F(BadPicturesTest, LinksAreFollowedOnlyWhileTheyStayInsideTheAssetFolders) {
+    const fs::path other = dir / "other_assets", outside = dir.parent_path() / (dir.filename().string() + "_outside");
+    fs::create_directories(other);
+    fs::create_directories(outside);
+    Image src;
+    src.width = 2;
+    src.height = 2;
+    src.rgba.assign(16, 255);
+    for (const fs::path& p : {dir / "real.png", other / "shared.png", outside / "secret.png"})
+        ASSERT_TRUE(gles2::writePng(p.string(), src));
+    fs::create_symlink("real.png", dir / "link_inside.png");
+    fs::create_symlink(other / "shared.png", dir / "link_to_other_folder.png");
+    fs::create_symlink(outside / "secret.png", dir / "link_outside.png");
+    fs::create_symlink("../" + outside.filename().string() + "/secret.png", dir / "relative_outside.png");
+    TextureCache::instance().setSearchPaths({dir.string(), other.string()});
+    struct Case { const char* name; bool used; };
+    for (const Case& c : {Case{"link_inside.png", true}, Case{"link_to_other_folder.png", true}, Case{"link_outside.png", false},
+                          Case{"relative_outside.png", false}}) {
+        LogRecorder::instance().clear();
+        Texture* t = TextureCache::instance().load(c.name);
+        EXPECT_EQ(t->isStandIn(), !c.used) << c.name;
+        if (c.used) {
+            EXPECT_TRUE(LogRecorder::instance().lines().empty()) << c.name;
+        } else {
+            EXPECT_EQ(LogRecorder::instance().lines(),
+                      std::vector<std::string>{"texture: \"" + std::string(c.name) +
+                                               "\" is a link leading out of the asset folders, using its stand-in"});
+        }
+    }
+    fs::remove_all(outside);
+}
+
+TEST_F(BadPicturesTest, StandInsCountTowardsTheDecodedBudget) {
+    StandInManifest::instance().parse("budget_%d.png 512x512 range=1..3 shape=rect color=#00ff00\n", "budget");
+    Texture* t[3];
+    for (int i = 0; i < 3; ++i) t[i] = TextureCache::instance().load("budget_" + std::to_string(i + 1) + ".png");
+    LogRecorder::instance().clear();
+    TextureCache::instance().setDecodedBudget(size_t(5) << 19);  // 2.5 MB: two stand-ins of 1 MB fit
+    TextureCache::instance().preparePixels({t[0], t[1], t[2]});  // one frame shows all three
+    const size_t held = TextureCache::instance().decodedBytes();
+    TextureCache::instance().setDecodedBudget(TextureCache::kDecodedBudgetBytes);
+    EXPECT_LE(held, size_t(5) << 19);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(t[i]->getContentSize(), Size(512, 512)) << "the layout keeps every size";
+    EXPECT_EQ(t[0]->visiblePixels().rgba.size(), size_t(512 * 512 * 4));
+    EXPECT_EQ(t[1]->visiblePixels().rgba.size(), size_t(512 * 512 * 4));
+    EXPECT_TRUE(t[2]->visiblePixels().rgba.empty());
+    EXPECT_EQ(LogRecorder::instance().lines(),
+              std::vector<std::string>{"texture: \"budget_3.png\" is drawn empty: its stand-in would pass the "
+                                       "decoded-picture budget of 2 MB"});
 }
 
 TEST_F(BadPicturesTest, ASoundFileWinsOverItsStandIn) {

@@ -154,45 +154,16 @@ TEST_F(SalonSceneTest, BackKeyLeadsToTheGirlSelection) {
 
 // ---- paging -------------------------------------------------------------------------------------
 
-TEST_F(SalonSceneTest, NextPagesTheShelfUpToPageThirteenAndStopsThereWithoutAPulse) {
-    ve::Node* shelfMenu = node("toolShelf");
-    const float x0 = shelfMenu->getPositionX();
-    EXPECT_FLOAT_EQ(x0, 2200);
-    EXPECT_FLOAT_EQ(at(shelf(1)).x, 700);  // one item per 300-unit page
+// One shelf item a page: the first at the right of the first page, the last at the left of the
+// last. (How the arrows page is tested for every paged scene in tests/kit.)
+TEST_F(SalonSceneTest, TheShelfShowsOneItemAPageFromTheFirstToTheLast) {
+    EXPECT_FLOAT_EQ(at(shelf(1)).x, 700);
     for (int press = 1; press <= 12; ++press) {
         tapNode("nextPageItem");
-        EXPECT_EQ(intField("toolPage"), press + 1);
-        EXPECT_EQ(node("nextPageItem")->runningActionCount(), 1u) << press;  // the pulse
         wait(1.0);
-        EXPECT_FLOAT_EQ(shelfMenu->getPositionX(), x0 - 300.f * float(press));
     }
-    EXPECT_FLOAT_EQ(at(shelf(11)).x, 100);  // the last item on the last page
-    tapNode("nextPageItem");
     EXPECT_EQ(intField("toolPage"), 13);
-    EXPECT_EQ(node("nextPageItem")->runningActionCount(), 0u);
-    EXPECT_EQ(shelfMenu->runningActionCount(), 0u);
-    wait(1.0);
-    EXPECT_FLOAT_EQ(shelfMenu->getPositionX(), x0 - 3600);
-}
-
-TEST_F(SalonSceneTest, PreviousOnTheFirstPageDoesNothingAndAPressDuringAMoveStartsWhereTheShelfIs) {
-    ve::Node* shelfMenu = node("toolShelf");
-    tapNode("prevPageItem");
-    EXPECT_EQ(intField("toolPage"), 1);
-    EXPECT_EQ(node("prevPageItem")->runningActionCount(), 0u);
-    EXPECT_EQ(shelfMenu->runningActionCount(), 0u);
-
-    tapNode("nextPageItem");
-    wait(0.5);
-    const float midway = shelfMenu->getPositionX();
-    EXPECT_LT(midway, 2200);
-    EXPECT_GT(midway, 1900);
-    tapNode("nextPageItem");
-    wait(1.5);
-    EXPECT_EQ(intField("toolPage"), 3);
-    // Two moves of 300, the second from where the first had got to: short of page 3's spot.
-    EXPECT_NEAR(shelfMenu->getPositionX(), midway - 300, 6);
-    EXPECT_GT(shelfMenu->getPositionX(), 2200 - 600 + 100);
+    EXPECT_FLOAT_EQ(at(shelf(11)).x, 100);
 }
 
 TEST_F(SalonSceneTest, TheColourPanelTakesThePageButtonsUntilClosedThenTheShelfPagesOnFromWhereItWasLeft) {

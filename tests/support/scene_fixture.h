@@ -51,6 +51,13 @@ protected:
     }
     ve::Vec2 at(const std::string& name) const { return centre(node(name)); }
     static std::string indexed(const char* array, int i) { return std::string(array) + "[" + std::to_string(i) + "]"; }
+    // Whether `a` draws over `b`: a higher z, or the same z and added later.
+    bool drawnOver(const std::string& a, const std::string& b) const {
+        ve::Node *na = node(a), *nb = node(b);
+        if (!na || !nb) return false;
+        return na->getZOrder() != nb->getZOrder() ? na->getZOrder() > nb->getZOrder()
+                                                  : na->arrivalOrder() > nb->arrivalOrder();
+    }
     static bool inWindow(ve::Node* n) { return n->worldBoundingBox().intersectsRect(ve::Rect(0, 0, 768, 1024)); }
 
     // One touch phase, then one frame (as the runner's down/move/up lines).

@@ -185,6 +185,9 @@ test('the page can be installed and kept offline', { skip: !built && 'no web bui
   assert.ok(worker.includes(JSON.stringify(build.id)), 'the worker names its build, so a new build is a new worker');
   const core = JSON.parse(/const CORE = (.*);/.exec(worker)[1]);
   for (const f of ['index.html', build.engine.js.url, build.engine.wasm.url, build.packs[0].url]) assert.ok(core.includes(f), f);
+  // Whatever the page loads before the title is kept, or a second visit offline would miss it.
+  for (const m of page.matchAll(/<(?:script|link)[^>]*(?:src|href)="([^":]+)"/g))
+    if (fs.existsSync(path.join(site, m[1]))) assert.ok(core.includes(m[1]), `${m[1]} is kept for offline`);
   const all = JSON.parse(/const FILES = new Set\((.*)\);/.exec(worker)[1]);
   for (const p of build.packs) assert.ok(all.includes(p.url), p.url);
 });

@@ -193,6 +193,8 @@ def main(argv=None):
     ap.add_argument("--out", default=os.path.join(root, "out", "contact-sheet"))
     ap.add_argument("--check", action="store_true", help="fail when a run logged a stand-in picture")
     args = ap.parse_args(argv)
+    # rsvg-convert runs in the output folder, where the page's pictures are
+    args.out = os.path.abspath(args.out)
     if not os.access(args.runner, os.X_OK):
         sys.exit("contact_sheet: no runner at %s (build the release configuration first)" % args.runner)
     if shutil.which("rsvg-convert") is None:

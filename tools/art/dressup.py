@@ -127,6 +127,11 @@ def dress(n, colour):
 HAIR_STYLES = ["long", "wavy", "bob", "bangs", "curly", "ponytail", "bun", "pixie"]
 
 
+def _moved_arms(arms, shift):
+    return ('<path d="%s" fill="none" stroke="#000" stroke-width="27" stroke-linecap="round" '
+            'transform="translate(%s %s)"/>' % (arms, g.f(shift[0]), g.f(shift[1])))
+
+
 def hair(n, colour):
     style = HAIR_STYLES[(n - 1) % len(HAIR_STYLES)]
     back = g.hair_back(F, style, 360 if style in ("long", "wavy", "bangs") else 300)
@@ -140,11 +145,12 @@ def hair(n, colour):
     # so it frames her instead of covering the body (and the necklace worn over it).
     b = body_values()
     keep = (g.face_keepout(F), g.neck(F), b["torso"])
-    # The cut is drawn as the hair's own edge. The hair overlaps the body a little, because the
-    # scene first stands it 2 units right of and 5 below where it wears it.
-    mask = g.keepout_mask("keep", keep, -2, '<path d="%s" fill="none" stroke="#000" stroke-width="27" '
-                          'stroke-linecap="round"/>' % b["arms"])
-    edge = g.keepout_edge("edge", keep, 4, back)
+    # The cut is drawn as the hair's own edge. The scene first stands the hair 2 units right of and
+    # 5 below where it wears it, so the cut lies halfway between the two places and the hair
+    # overlaps the body's edge by more than that half.
+    shift = (-1, -2.5)
+    mask = g.keepout_mask("keep", keep, -3.5, _moved_arms(b["arms"], shift), shift)
+    edge = g.keepout_edge("edge", keep, 4, back, shift)
     # Curtains beside a centre parting stop at her face, clear of the eyes; a fringe is drawn over it.
     front_mask = ' mask="url(#keep)"' if style in ("wavy", "ponytail", "bun") else ""
     if style == "curly":

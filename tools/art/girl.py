@@ -386,26 +386,36 @@ def earlobes(F):
     return [(cx + s * 1.0 * u, F["eye_y"] + 0.19 * H, s) for s in (-1, 1)]
 
 
-def keepout_mask(mid, shapes, grow=2.5, extra=""):
+def _moved(shift, body):
+    """`body` moved by `shift` = (dx, dy), or as it is."""
+    if not shift:
+        return body
+    return '<g transform="translate(%s %s)">%s</g>' % (f(shift[0]), f(shift[1]), body)
+
+
+def keepout_mask(mid, shapes, grow=2.5, extra="", shift=None):
     """An SVG mask that hides a worn piece over the union of `shapes` (path data), grown by `grow`
     units (a negative value lets the piece overlap the union's edge by that much, and only there).
-    `extra` is more mask content."""
+    `extra` is more mask content; `shift` moves the shapes, for a piece the scene stands at two
+    places (the mask then lies between them)."""
     op = "erode" if grow >= 0 else "dilate"
     return ('<filter id="%sm" filterUnits="userSpaceOnUse" x="-100" y="-100" width="968" height="1224">'
             '<feMorphology operator="%s" radius="%s"/></filter>'
             '<mask id="%s" maskUnits="userSpaceOnUse" x="-100" y="-100" width="968" height="1224">'
             '<g filter="url(#%sm)"><rect x="-100" y="-100" width="968" height="1224" fill="#fff"/>%s</g>%s</mask>'
-            % (mid, op, f(abs(grow)), mid, mid, "".join('<path d="%s" fill="#000"/>' % d for d in shapes), extra))
+            % (mid, op, f(abs(grow)), mid, mid, _moved(shift, "".join('<path d="%s" fill="#000"/>' % d for d in shapes)),
+               extra))
 
 
-def keepout_edge(eid, shapes, width, clip):
+def keepout_edge(eid, shapes, width, clip, shift=None):
     """The outline of the union of `shapes`, only its outer half, clipped to `clip` (path data):
     the edge a piece shows where a keepout mask cut it. Lines between the shapes stay hidden."""
     ring = "".join('<path d="%s" fill="#fff" stroke="#fff" stroke-width="%s"/>' % (d, f(width)) for d in shapes)
     hole = "".join('<path d="%s" fill="#000"/>' % d for d in shapes)
     return ('<mask id="%s" maskUnits="userSpaceOnUse" x="-100" y="-100" width="968" height="1224">'
-            '<rect x="-100" y="-100" width="968" height="1224" fill="#000"/>%s%s</mask>'
+            '<rect x="-100" y="-100" width="968" height="1224" fill="#000"/>%s</mask>'
             '<clipPath id="%sc"><path d="%s"/></clipPath>'
             '<g clip-path="url(#%sc)" mask="url(#%s)">%s</g>'
-            % (eid, ring, hole, eid, clip, eid, eid,
-               "".join('<path d="%s" fill="none" stroke="${outline}" stroke-width="%s"/>' % (d, f(width)) for d in shapes)))
+            % (eid, _moved(shift, ring + hole), eid, clip, eid, eid,
+               _moved(shift, "".join('<path d="%s" fill="none" stroke="${outline}" stroke-width="%s"/>' % (d, f(width))
+                                     for d in shapes))))

@@ -35,7 +35,7 @@ ENDS = "#6e6e6e"  # the ends of a layer over longer hair: a shadow line, not an 
 STYLE = {
     "plain": dict(edge=(2.5, 90), ends="tips", strands="flow"),
     "straight": dict(edge=(0, 1), ends="blunt", strands="straight"),
-    "curly": dict(edge=(10, 38), ends="ringlets", strands="curls"),
+    "curly": dict(edge=(12, 46), ends="ringlets", strands="curls"),
     "big roll": dict(edge=(11, 96), ends="rolls", strands="big waves"),
     "small roll": dict(edge=(6, 22), ends="coils", strands="coils"),
 }
@@ -208,7 +208,7 @@ def end_edge(style, x0, x1, bottom):
             x -= w
             k += 1
     else:
-        r = {"ringlets": 12.0, "coils": 9.0, "rolls": 26.0}[ends]
+        r = {"ringlets": 15.0, "coils": 9.0, "rolls": 26.0}[ends]
         x = x1
         while x > x0 - 2 * r:
             k = math.floor(x / (2 * r))
@@ -235,7 +235,7 @@ def region_piece(box, part, style, back=False):
     inside += strands(style, y0, bottom)
     ends = STYLE[style]["ends"]
     if ends in ("rolls", "ringlets"):
-        inside.append(rolls(x0, x1, bottom - 2, 26.0 if ends == "rolls" else 12.0))
+        inside.append(rolls(x0, x1, bottom - 2, 26.0 if ends == "rolls" else 15.0))
     if x0 < PART_X < x1:
         # the parting, where this piece meets the hair over her other side
         inside.append(line([(PART_X + 1, TOP[1]), (PART_X + 2, 176), (PART_X + 6, 206)], DEEP, 3))
@@ -294,19 +294,19 @@ def curls(y0, y1):
     while y < y1 + 10:
         for side in (-1, 1):
             a, b = side_bounds(y, side)
-            n = 4
+            n = 3
             for i in range(n):
                 f = (i + 0.5 + (0.5 if row % 2 else 0)) / (n + 0.5)
                 x = a + (b - a) * f
-                r = 10 + 3 * wobble(row * 7 + i, side)
+                r = 13 + 4 * wobble(row * 7 + i, side)
                 spiral = []
                 turn = 1 if (row + i) % 2 else -1
                 for j in range(26):
                     t = j / 25.0 * 1.7 * math.pi
                     rr = r * (1 - t / (2.4 * math.pi))
                     spiral.append((x + turn * rr * math.cos(t), y - rr * math.sin(t)))
-                out.append(line(spiral, DEEP if (row + i) % 3 else SHADE, 2.6))
-        y += 22
+                out.append(line(spiral, DEEP if (row + i) % 3 else SHADE, 3))
+        y += 28
         row += 1
     return "".join(out)
 
@@ -368,7 +368,7 @@ def crown_piece(box, curly, colour=None):
     bottom = y1 - 3
     hair = hair_path(style, y_to=bottom + 10, snug=True)
     # at her temples the hair turns back behind her ears, so the ends round up there
-    edge = [(x, y - 40 * smooth((abs(x - TOP[0]) - 100) / 40.0)) for x, y in end_edge("plain", x0 - 4, x1 + 4, bottom)]
+    edge = [(x, y - 12 * smooth((abs(x - TOP[0]) - 110) / 30.0)) for x, y in end_edge("plain", x0 - 4, x1 + 4, bottom)]
     cut = poly([(x0 - 4, y0 - 4), (x1 + 4, y0 - 4)] + edge)
     light, dark = (colour if colour else ("#ffffff", "#dcdcdc"))
     out = [defs(hair, cut, y0, bottom + 60, light, dark)]
@@ -382,7 +382,7 @@ def crown_piece(box, curly, colour=None):
             '<g clip-path="url(#hair)">%s</g>' % "".join(inside),
             '<path d="%s" fill="none" stroke="${outline}" stroke-width="7" stroke-linejoin="round"/>' % hair]
     out.append('<g clip-path="url(#cut)">%s</g>' % "".join(body))
-    out.append('<g clip-path="url(#hair)">%s</g>' % line(edge, ENDS, 3))
+    out.append('<g clip-path="url(#hair)">%s</g>' % line(edge, "#5e3d20" if colour else ENDS, 3))
     return "".join(out)
 
 
@@ -422,20 +422,25 @@ def braid_course(side, single=False):
 
 
 def swept_lock(side, top):
-    """Hair drawn back from her temple, tucked behind her ear."""
-    x = 250 if side < 0 else 510
+    """Hair drawn back from her temple, tucked behind her ear: it comes out from under the hair
+    over her crown, swells a little over the side of her head and narrows into the ear."""
+    # on her left the picture ends close beside her head, so the lock swells less there
+    x_top, swell = (254, 6) if side < 0 else (503, 1.5)
     pts_l, pts_r = [], []
     for i in range(21):
-        y = top + 2 + (EAR_TOP + 6 - top) * i / 20.0
-        w = 20 - 9 * (i / 20.0) ** 1.4
+        u = i / 20.0
+        y = top + 2 + (EAR_TOP + 6 - top) * u
+        x = x_top + side * (swell * math.sin(math.pi * u) + 2 * u)
+        w = 23 - 12 * u ** 1.3
         pts_l.append((x - w / 2, y))
         pts_r.append((x + w / 2, y))
     # the lock rounds off where it goes behind the ear; its top comes out from under the hair over
     # her crown, so it has no outline there
-    shape = pts_l + [(x, EAR_TOP + 12)] + list(reversed(pts_r))
+    tip = (x_top + side * 2, EAR_TOP + 12)
+    shape = pts_l + [tip] + list(reversed(pts_r))
+    strand = [((a[0] + b[0]) / 2 - side * 2, a[1]) for a, b in zip(pts_l, pts_r)][2:-2]
     # filled closed, outlined open (down one side and up the other)
-    return ('<path d="%s" fill="#f2f2f2"/>' % poly(shape) + line(shape, "${outline}", 3.5) +
-            line([(x - 2, top + 12), (x - 1, EAR_TOP - 4)], SHADE, 2))
+    return ('<path d="%s" fill="#f2f2f2"/>' % poly(shape) + line(shape, "${outline}", 3.5) + line(strand, SHADE, 2))
 
 
 def braid(side, top, bottom, single=False, lock_only=False):
