@@ -147,11 +147,12 @@ std::string Texture::loadPixels(bool overBudget, bool standInEmpty) {
     std::string problem;
     if (!standIn_ && !path_.empty() && p.decode) {
         Image img;
+        std::string why;
         if (overBudget) {
             char text[96];
             std::snprintf(text, sizeof text, "would pass the decoded-picture budget of %zu MB", cache.decodedBudget_ >> 20);
             problem = text;
-        } else if (p.decode(path_, img) && img.width > 0 && img.height > 0 &&
+        } else if (p.decode(path_, img, &why) && img.width > 0 && img.height > 0 &&
                    img.rgba.size() == size_t(img.width) * size_t(img.height) * 4) {
             cache.decodes_.fetch_add(1, std::memory_order_relaxed);
             if (img.width != w_ || img.height != h_) {
@@ -172,7 +173,7 @@ std::string Texture::loadPixels(bool overBudget, bool standInEmpty) {
             keepPart(cut(std::move(img), r), r);
             return {};
         } else {
-            problem = "is unreadable (does not decode)";
+            problem = "is unreadable (" + (why.empty() ? std::string("does not decode") : why) + ")";
         }
         // It keeps the size it was laid out with; its stand-in is drawn at that size.
         standIn_ = true;

@@ -112,8 +112,9 @@ private:
 
 // Filled in by the rendering backend: decode a file into pixels, or draw a stand-in picture.
 struct ImageProvider {
-    // Returns false for an unreadable file (the cache then falls back to the stand-in).
-    std::function<bool(const std::string& path, Image& out)> decode;
+    // Returns false for an unreadable file, with a short reason in `why` ("corrupt (a chunk fails
+    // its CRC check)"); the cache then falls back to the stand-in and names the reason in its line.
+    std::function<bool(const std::string& path, Image& out, std::string* why)> decode;
     std::function<Image(const std::string& name, int w, int h)> drawStandIn;
     // Optional, faster: where the stand-in of a w x h picture can paint anything (pixels, origin
     // top left; empty when nothing), and its pixels inside a given rectangle only, shared for

@@ -1259,12 +1259,8 @@ bool exportStandIns(const std::string& dir, std::string* error, int* count) {
 
 void installImageProvider() {
     ImageProvider p;
-    p.decode = [](const std::string& path, Image& out) {
-        std::string why;
-        bool ok = decodeImageFile(path, out, &why);
-        // The texture cache writes the one log line naming the picture; nothing more here.
-        return ok;
-    };
+    // The texture cache writes the one log line naming the picture and the reason.
+    p.decode = [](const std::string& path, Image& out, std::string* why) { return decodeImageFile(path, out, why); };
     p.drawStandIn = [](const std::string& name, int w, int h) { return drawStandInNamed(name, w, h); };
     p.standInBounds = [](const std::string& name, int w, int h) { return standInBounds(name, w, h); };
     p.standInPart = [](const std::string& name, int w, int h, const Rect& part) { return standInPart(name, w, h, part); };

@@ -177,7 +177,7 @@ TEST_F(PictureMemoryTest, AFileThatDoesNotDecodeWhenFirstDrawnIsDrawnAsItsStandI
     EXPECT_TRUE(s->getTexture()->isStandIn());
     EXPECT_EQ(s->getContentSize(), Size(40, 30)) << "the layout made with its size stays";
     EXPECT_TRUE(s->getTexture()->hasImage());
-    const std::vector<std::string> line{"texture: \"pm_broken.png\" is unreadable (does not decode), using its stand-in"};
+    const std::vector<std::string> line{"texture: \"pm_broken.png\" is unreadable (corrupt (a chunk fails its CRC check)), using its stand-in"};
     EXPECT_EQ(LogRecorder::instance().lines(), line);
 
     // Left and loaded again by another scene: said once.
@@ -206,7 +206,7 @@ TEST_F(PictureMemoryTest, PicturesFirstShownTogetherAreDecodedSideBySideAndRepor
         std::ofstream(dir / name, std::ios::binary) << (bad ? broken : good);
         Sprite* s = add(layer, name.c_str(), {float(40 + (i % 6) * 120), float(100 + (i / 6) * 200)}, 24 - i);
         sprites.push_back(s);
-        if (bad) expected.insert(expected.begin(), "texture: \"" + name + "\" is unreadable (does not decode), using its stand-in");
+        if (bad) expected.insert(expected.begin(), "texture: \"" + name + "\" is unreadable (corrupt (a chunk fails its CRC check)), using its stand-in");
     }
     headless::frame();
     EXPECT_EQ(LogRecorder::instance().lines(), expected) << "one line each, in the order the frame draws them";
