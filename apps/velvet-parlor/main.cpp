@@ -136,8 +136,9 @@ int run(const parlor::Options& o) {
     readSettingsFromEnvironment();  // flags win over the environment
 
     const std::set<std::string> librariesBefore = ve::desktop::loadedLibraries();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        note(ve::LogCategory::Host, "cannot start SDL video: %s", SDL_GetError());
+    std::string videoWhy;
+    if (!ve::desktop::startVideo(&videoWhy)) {
+        note(ve::LogCategory::Host, "cannot start SDL video: %s", videoWhy.c_str());
         return 1;
     }
 

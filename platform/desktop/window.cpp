@@ -35,15 +35,25 @@ int onXError(Display* d, XErrorEvent* e) {
     return previousXHandler ? previousXHandler(d, e) : 0;
 }
 
+bool xHandlerInstalled = false;
+
 void keepXErrorsFromEndingTheGame() {
-    static bool installed = false;
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (installed || !driver || std::strcmp(driver, "x11") != 0) return;
+    if (xHandlerInstalled || !driver || std::strcmp(driver, "x11") != 0) return;
     previousXHandler = XSetErrorHandler(onXError);
-    installed = true;
+    xHandlerInstalled = true;
+}
+
+// Before SDL's video starts: SDL saves the handler it finds and restores it at quit. Harmless
+// when SDL picks another video driver (no Xlib call ever reaches it then).
+void keepXErrorsFromEndingTheGameBeyondQuit() {
+    if (xHandlerInstalled) return;
+    previousXHandler = XSetErrorHandler(onXError);
+    xHandlerInstalled = true;
 }
 #else
 void keepXErrorsFromEndingTheGame() {}
+void keepXErrorsFromEndingTheGameBeyondQuit() {}
 #endif
 
 void setEs2Attributes() {
@@ -60,6 +70,13 @@ void setEs2Attributes() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 }  // namespace
+
+bool startVideo(std::string* error) {
+    keepXErrorsFromEndingTheGameBeyondQuit();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+    if (error) *error = SDL_GetError();
+    return false;
+}
 
 PixelSize fitWindowSize(int screenW, int screenH) {
     double s = 1.0;

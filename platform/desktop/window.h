@@ -25,6 +25,13 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+// Starts SDL's video and event subsystems. The X error rule below is put in place first, so that
+// SDL keeps it as the process's handler and puts it back when its video shuts down: an error
+// that arrives while SDL_Quit closes its X connections (a wake-up message to the window that has
+// just closed) is then logged instead of ending a game that already quit cleanly. False with
+// SDL's reason when video cannot start.
+bool startVideo(std::string* error);
+
 class DesktopWindow {
 public:
     // Needs SDL's video subsystem initialised. Null with a reason when no window or no OpenGL ES 2

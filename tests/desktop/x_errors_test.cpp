@@ -47,6 +47,52 @@ namespace {
     _exit(logged ? 0 : 2);
 }
 
+// The game's own start: the rule is in place before SDL's video starts, so SDL hands it back
+// when it shuts down. An error that arrives after SDL_Quit (as one from SDL's own connection can
+// while SDL_Quit closes it) is still logged. Exit codes as above.
+[[noreturn]] void sendToAClosedWindowAfterQuit(const std::string& displayName) {
+    setenv("DISPLAY", displayName.c_str(), 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    static bool logged = false;
+    ve::setLogSink([](const ve::LogEntry& e) { logged |= e.text.find("X error ignored: BadWindow") != std::string::npos; });
+    std::string why;
+    if (!ve::desktop::startVideo(&why)) _exit(3);
+    {
+        auto win = ve::desktop::DesktopWindow::open(ve::desktop::WindowOptions{}, &why);
+        if (!win) _exit(3);
+    }
+    SDL_Quit();
+    Display* d = XOpenDisplay(displayName.c_str());
+    if (!d) _exit(3);
+    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = gone;
+    ev.xclient.format = 32;
+    XSendEvent(d, gone, False, NoEventMask, &ev);
+    XSync(d, False);
+    _exit(logged ? 0 : 2);
+}
+
+int runInChild(void (*body)(const std::string&), const std::string& displayName) {
+    pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) body(displayName);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(DesktopXErrors, AnErrorAfterSdlQuitIsStillLogged) {
+    desktoptest::VirtualDisplay display(800, 1100);
+    if (!display.available()) GTEST_SKIP() << display.why();
+    const int rc = runInChild(sendToAClosedWindowAfterQuit, display.name());
+    ASSERT_NE(rc, 3) << "no window could be opened";
+    EXPECT_NE(rc, 1) << "the X error ended the process";
+    EXPECT_EQ(rc, 0) << "the error was not logged";
+}
+
 TEST(DesktopXErrors, ARequestAboutAClosedWindowIsLoggedAndTheGameGoesOn) {
     desktoptest::VirtualDisplay display(800, 1100);
     if (!display.available()) GTEST_SKIP() << display.why();

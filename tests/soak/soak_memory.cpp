@@ -115,8 +115,9 @@ int runner(long swaps, bool shots) {
 
 #ifdef VELVET_HAVE_DESKTOP
 int desktop(long swaps) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "soak: no display: %s\n", SDL_GetError());
+    std::string videoWhy;
+    if (!ve::desktop::startVideo(&videoWhy)) {
+        std::fprintf(stderr, "soak: no display: %s\n", videoWhy.c_str());
         return 1;
     }
     ve::desktop::WindowOptions wo;
