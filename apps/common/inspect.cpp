@@ -103,54 +103,16 @@ void node(JsonWriter& w, const Walk& walk, const ve::Node* n) {
     w.value(n->getParent() ? idOf(walk, n->getParent()) : -1);
     w.key("key");
     w.value(ni.key);
-    w.key("type");
-    w.value(n->typeName());
-    if (auto f = walk.fields.find(n); f != walk.fields.end()) {
-        w.key("field");
-        w.value(f->second);
-    }
-    w.key("picture");
-    w.value(nodePicture(n));
-    w.key("x");
-    w.value(n->getPositionX());
-    w.key("y");
-    w.value(n->getPositionY());
-    w.key("z");
-    w.value(n->getZOrder());
-    w.key("visible");
-    w.value(n->isVisible());
+    auto f = walk.fields.find(n);
+    writeNodeKeys(w, n, f != walk.fields.end() ? &f->second : nullptr);
+    // What the page adds to the dump's keys: shown with every ancestor, the parked state, the
+    // transform and world box at full precision, the place in the drawing order.
     w.key("shown");
     w.value(shown(n));
-    w.key("enabled");
-    w.value(nodeEnabled(n));
-    w.key("opacity");
-    w.value(int(n->getOpacity()));
-    w.key("color");
-    w.beginArray(true);
-    ve::Rgb c = n->getColor();
-    w.value(int(c.r));
-    w.value(int(c.g));
-    w.value(int(c.b));
-    w.endArray();
-    w.key("rotation");
-    w.value(n->getRotation());
-    w.key("scaleX");
-    w.value(n->getScaleX());
-    w.key("scaleY");
-    w.value(n->getScaleY());
-    w.key("tag");
-    w.value(n->getTag());
-    w.key("actions");
-    w.value(n->runningActionCount());
     if (auto p = walk.parkedInUse.find(n); p != walk.parkedInUse.end()) {
         w.key("parked");
         w.value(!p->second);
     }
-    ve::Size size = n->getContentSize();
-    w.key("width");
-    w.value(size.width);
-    w.key("height");
-    w.value(size.height);
     w.key("m");
     affine(w, n->toWorldTransform());
     w.key("box");
@@ -159,10 +121,6 @@ void node(JsonWriter& w, const Walk& walk, const ve::Node* n) {
     w.value(ni.draw);
     w.key("paints");
     w.value(paints(n));
-    if (auto* label = dynamic_cast<const ve::Label*>(n)) {
-        w.key("text");
-        w.value(label->getString());
-    }
     w.endObject();
 }
 
@@ -200,32 +158,11 @@ std::string inspectSnapshot() {
     w.key("time");
     w.value(d.totalTime());
     w.key("globals");
-    w.beginObject(true);
-    for (const auto& g : globalsTable()) {
-        w.key(g.name);
-        w.value(*g.value);
-    }
-    w.endObject();
+    writeGlobals(w);
     w.key("log");
     w.value(ve::LogRecorder::instance().snapshot().size());
     w.key("http");
-    const auto& sent = ve::HttpClient::instance().sent();
-    w.beginArray(true);
-    for (const auto& s : sent) {
-        w.beginObject(true);
-        w.key("url");
-        w.value(s.url);
-        w.key("type");
-        w.value(s.type);
-        w.key("tag");
-        w.value(s.tag);
-        w.key("outcome");
-        w.value(ve::HttpClient::outcomeName(s.outcome));
-        w.key("code");
-        w.value(s.code);
-        w.endObject();
-    }
-    w.endArray();
+    writeRequests(w);
 
     w.key("nodes");
     w.beginArray(true);

@@ -102,17 +102,43 @@ bool enabledOf(const ve::Node* n) {
     return true;
 }
 
-using NodeNames = std::map<const ve::Node*, std::string>;
+}  // namespace
 
-void writeNode(JsonWriter& w, const ve::Node* n, const NodeNames* names, bool withChildren) {
+void writeGlobals(JsonWriter& w) {
     w.beginObject(true);
+    for (const auto& g : globalsTable()) {
+        w.key(g.name);
+        w.value(*g.value);
+    }
+    w.endObject();
+}
+
+void writeRequests(JsonWriter& w) {
+    const auto& sent = ve::HttpClient::instance().sent();
+    w.beginArray(sent.empty());
+    for (const auto& s : sent) {
+        w.beginObject(true);
+        w.key("url");
+        w.value(s.url);
+        w.key("type");
+        w.value(s.type);
+        w.key("tag");
+        w.value(s.tag);
+        w.key("outcome");
+        w.value(ve::HttpClient::outcomeName(s.outcome));
+        w.key("code");
+        w.value(s.code);
+        w.endObject();
+    }
+    w.endArray();
+}
+
+void writeNodeKeys(JsonWriter& w, const ve::Node* n, const std::string* field) {
     w.key("type");
     w.value(n->typeName());
-    if (names) {
-        if (auto it = names->find(n); it != names->end()) {
-            w.key("field");
-            w.value(it->second);
-        }
+    if (field) {
+        w.key("field");
+        w.value(*field);
     }
     w.key("picture");
     w.value(pictureOf(n));
@@ -161,6 +187,19 @@ void writeNode(JsonWriter& w, const ve::Node* n, const NodeNames* names, bool wi
         w.key("totalParticles");
         w.value(p->getTotalParticles());
     }
+}
+
+namespace {
+
+using NodeNames = std::map<const ve::Node*, std::string>;
+
+void writeNode(JsonWriter& w, const ve::Node* n, const NodeNames* names, bool withChildren) {
+    w.beginObject(true);
+    const std::string* field = nullptr;
+    if (names) {
+        if (auto it = names->find(n); it != names->end()) field = &it->second;
+    }
+    writeNodeKeys(w, n, field);
     if (withChildren) {
         w.key("children");
         const auto& kids = n->getChildren();
@@ -234,12 +273,7 @@ std::string stateDump() {
     w.value(d.totalTime());
 
     w.key("globals");
-    w.beginObject(true);
-    for (const auto& g : globalsTable()) {
-        w.key(g.name);
-        w.value(*g.value);
-    }
-    w.endObject();
+    writeGlobals(w);
 
     ve::AudioEngine& a = ve::AudioEngine::instance();
     w.key("audio");
@@ -267,23 +301,7 @@ std::string stateDump() {
     writeStrings(w, ve::LogRecorder::instance().snapshot());
 
     w.key("http");
-    const auto& sent = ve::HttpClient::instance().sent();
-    w.beginArray(sent.empty());
-    for (const auto& s : sent) {
-        w.beginObject(true);
-        w.key("url");
-        w.value(s.url);
-        w.key("type");
-        w.value(s.type);
-        w.key("tag");
-        w.value(s.tag);
-        w.key("outcome");
-        w.value(ve::HttpClient::outcomeName(s.outcome));
-        w.key("code");
-        w.value(s.code);
-        w.endObject();
-    }
-    w.endArray();
+    writeRequests(w);
 
     NodeNames names;
     w.key("fields");
@@ -329,8 +347,6 @@ std::string stateDump() {
     return out;
 }
 
-std::string nodePicture(const ve::Node* n) { return pictureOf(n); }
-bool nodeEnabled(const ve::Node* n) { return enabledOf(n); }
 
 bool writeDump(const std::string& target, FILE* out, std::string& why) {
     const std::string d = stateDump();

@@ -34,9 +34,16 @@ ve::Node* findNodeField(const std::string& name, std::string& why);
 // The node held by a field entry (null for non-node fields and null pointers).
 ve::Node* nodeOf(const ve::FieldTable::Entry& e);
 
-// A node's picture and enabled flag, as the dump writes them.
-std::string nodePicture(const ve::Node* n);
-bool nodeEnabled(const ve::Node* n);
+class JsonWriter;
+// The keys the dump writes for a node, into an object the caller has begun: type, field (when
+// `field` is given), picture, position, z, visibility, enabled, opacity, colour, rotation, scale,
+// tag, running actions, size and the facts of some types (a label's text, a particle count).
+// The inspector writes the same keys and adds its own.
+void writeNodeKeys(JsonWriter& w, const ve::Node* n, const std::string* field);
+// The shared globals as one object, and the HTTP requests sent so far as one array, as the dump
+// writes them.
+void writeGlobals(JsonWriter& w);
+void writeRequests(JsonWriter& w);
 
 // The whole state dump as one JSON object (with a final newline).
 std::string stateDump();
