@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/utf8.h"
+
 namespace ve {
 namespace fs = std::filesystem;
 
@@ -257,21 +259,9 @@ bool streamWritable(int fd, const std::string& name, std::string& why) {
 namespace {
 // Length of the valid UTF-8 sequence at s[i] that is not a control character, or 0.
 size_t printableUtf8(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t n;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
+    uint32_t cp = 0;
+    const size_t n = utf8Length(s, i, &cp);
+    if (n == 0 || cp < 0x20 || cp == 0x7F) return 0;
     if (cp >= 0x80 && cp <= 0x9F) return 0;  // the second set of control characters (CSI, ...)
     return n;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/utf8.h"
+
 namespace play {
 
 void JsonWriter::newline(size_t depth) {
@@ -97,27 +99,6 @@ std::string JsonWriter::number(double v) {
     return s;
 }
 
-namespace {
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-size_t utf8Length(std::string_view s, size_t i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    size_t n;
-    uint32_t cp;
-    if (c < 0x80) return 1;
-    if (c >= 0xC2 && c <= 0xDF) { n = 2; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 3; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 4; cp = c & 0x07; }
-    else return 0;
-    if (i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return n;
-}
-}  // namespace
 
 void JsonWriter::quote(std::string& out, std::string_view s) {
     out += '"';
@@ -140,7 +121,7 @@ void JsonWriter::quote(std::string& out, std::string_view s) {
             ++i;
             continue;
         }
-        size_t n = utf8Length(s, i);
+        size_t n = ve::utf8Length(s, i);
         if (n == 0) {
             out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not valid UTF-8
             ++i;

@@ -20,6 +20,17 @@
 
 namespace {
 
+// A message to a window that no longer exists: the server answers with a BadWindow error.
+void sendToAGoneWindow(Display* d) {
+    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(d, gone);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = gone;
+    ev.xclient.format = 32;
+    XSendEvent(d, gone, False, NoEventMask, &ev);
+}
+
 // In a process of its own (the GL driver's allocations are not this test's to account for):
 // opens the game's window, makes its X connection send a message to a window that is gone and
 // waits for the answer. Exits 0 when the error was logged and the process went on, 2 when it
@@ -36,13 +47,7 @@ namespace {
     SDL_VERSION(&info.version);
     if (!win || !SDL_GetWindowWMInfo(win->sdlWindow(), &info) || info.subsystem != SDL_SYSWM_X11) _exit(3);
     Display* d = info.info.x11.display;
-    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(d, gone);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = gone;
-    ev.xclient.format = 32;
-    XSendEvent(d, gone, False, NoEventMask, &ev);
+    sendToAGoneWindow(d);
     XSync(d, False);  // the error arrives here
     _exit(logged ? 0 : 2);
 }
@@ -64,13 +69,7 @@ namespace {
     SDL_Quit();
     Display* d = XOpenDisplay(displayName.c_str());
     if (!d) _exit(3);
-    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
-    XDestroyWindow(d, gone);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = gone;
-    ev.xclient.format = 32;
-    XSendEvent(d, gone, False, NoEventMask, &ev);
+    sendToAGoneWindow(d);
     XSync(d, False);
     _exit(logged ? 0 : 2);
 }
