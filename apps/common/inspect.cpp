@@ -151,12 +151,7 @@ std::string inspectSnapshot() {
     std::string out;
     JsonWriter w(out);
     w.beginObject(true);
-    w.key("scene");
-    w.value(layer ? layer->sceneClassName() : "");
-    w.key("frame");
-    w.value(d.frameCount());
-    w.key("time");
-    w.value(d.totalTime());
+    writeWhere(w);
     w.key("globals");
     writeGlobals(w);
     w.key("log");

@@ -104,6 +104,17 @@ bool enabledOf(const ve::Node* n) {
 
 }  // namespace
 
+void writeWhere(JsonWriter& w) {
+    ve::Director& d = ve::Director::instance();
+    ve::Layer* layer = d.runningLayer();
+    w.key("scene");
+    w.value(layer ? layer->sceneClassName() : "");
+    w.key("frame");
+    w.value(d.frameCount());
+    w.key("time");
+    w.value(d.totalTime());
+}
+
 void writeGlobals(JsonWriter& w) {
     w.beginObject(true);
     for (const auto& g : globalsTable()) {
@@ -265,12 +276,7 @@ std::string stateDump() {
     std::string out;
     JsonWriter w(out);
     w.beginObject();
-    w.key("scene");
-    w.value(layer ? layer->sceneClassName() : "");
-    w.key("frame");
-    w.value(d.frameCount());
-    w.key("time");
-    w.value(d.totalTime());
+    writeWhere(w);
 
     w.key("globals");
     writeGlobals(w);

@@ -43,6 +43,8 @@ void writeNodeKeys(JsonWriter& w, const ve::Node* n, const std::string* field);
 // The shared globals as one object, and the HTTP requests sent so far as one array, as the dump
 // writes them.
 void writeGlobals(JsonWriter& w);
+// The keys that say where the game is: the running scene's class, the frame and the time.
+void writeWhere(JsonWriter& w);
 void writeRequests(JsonWriter& w);
 
 // The whole state dump as one JSON object (with a final newline).
