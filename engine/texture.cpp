@@ -344,19 +344,7 @@ bool readAt(int fd, off_t at, unsigned char* buf, size_t n) {
 bool pngHeaderSize(int fd, int& w, int& h, std::string* why) {
     unsigned char hdr[24];
     if (!readAt(fd, 0, hdr, sizeof hdr)) { if (why) *why = "truncated"; return false; }
-    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!std::equal(sig, sig + 8, hdr) || std::memcmp(hdr + 12, "IHDR", 4) != 0) {
-        if (why) *why = "not a PNG";
-        return false;
-    }
-    uint32_t W = bigEndian32(hdr + 16), H = bigEndian32(hdr + 20);
-    if (W == 0 || H == 0 || W > uint32_t(TextureCache::kMaxSide) || H > uint32_t(TextureCache::kMaxSide)) {
-        if (why) *why = "absurd size";
-        return false;
-    }
-    w = int(W);
-    h = int(H);
-    return true;
+    return pngHeader(hdr, sizeof hdr, w, h, why);
 }
 
 // Every chunk (8 bytes of length and type, the data, 4 bytes of checksum) lies inside the file,
@@ -380,6 +368,24 @@ bool pngChunksWhole(int fd) {
 }
 
 }  // namespace
+
+bool pngHeader(const unsigned char* b, size_t n, int& w, int& h, std::string* why, bool* isPng) {
+    static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const bool png = n >= 24 && std::equal(sig, sig + 8, b) && std::memcmp(b + 12, "IHDR", 4) == 0;
+    if (isPng) *isPng = png;
+    if (!png) {
+        if (why) *why = "not a PNG";
+        return false;
+    }
+    const uint32_t W = bigEndian32(b + 16), H = bigEndian32(b + 20);
+    if (W == 0 || H == 0 || W > uint32_t(TextureCache::kMaxSide) || H > uint32_t(TextureCache::kMaxSide)) {
+        if (why) *why = "absurd size " + std::to_string(W) + "x" + std::to_string(H);
+        return false;
+    }
+    w = int(W);
+    h = int(H);
+    return true;
+}
 
 bool readPngSize(const std::string& path, int& w, int& h, std::string* why) {
     std::string openWhy;

@@ -208,6 +208,11 @@ private:
 // passed over (not a regular file, permission denied).
 std::string findAssetFile(const std::vector<std::string>& dirs, const std::string& name, std::string* problem = nullptr);
 
+// The one PNG header rule: the first 24 bytes of a file hold the signature and the IHDR chunk with
+// the width and height. False when they are not a PNG's (`why` "not a PNG"; `isPng`, when given,
+// is then false) or claim a side of 0 or beyond TextureCache::kMaxSide (`why` "absurd size WxH").
+bool pngHeader(const unsigned char* first24, size_t n, int& w, int& h, std::string* why, bool* isPng = nullptr);
+
 // Reads the width and height from a PNG file's header; false if the file is missing, too short,
 // has a wrong signature or claims a size of 0 or beyond TextureCache::kMaxSide.
 bool readPngSize(const std::string& path, int& w, int& h, std::string* why = nullptr);

@@ -909,16 +909,19 @@ bool decodeImageFile(const std::string& path, Image& out, std::string* why) {
     }
     int w = 0, h = 0, comp = 0;
     // The header alone first: an absurd claimed size is refused before any pixel buffer exists.
-    static const unsigned char kPngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 24 && std::equal(kPngSig, kPngSig + 8, bytes.begin()) && std::memcmp(&bytes[12], "IHDR", 4) == 0) {
+    bool isPng = false;
+    int headerW = 0, headerH = 0;
+    std::string headerWhy;
+    const bool sized = pngHeader(bytes.data(), bytes.size(), headerW, headerH, &headerWhy, &isPng);
+    if (isPng && !sized) {
+        if (why) *why = headerWhy;
+        return false;
+    }
+    if (isPng) {
         auto be = [&](size_t o) {
             return (uint32_t(bytes[o]) << 24) | (uint32_t(bytes[o + 1]) << 16) | (uint32_t(bytes[o + 2]) << 8) | bytes[o + 3];
         };
-        uint32_t W = be(16), H = be(20);
-        if (W == 0 || H == 0 || W > uint32_t(TextureCache::kMaxSide) || H > uint32_t(TextureCache::kMaxSide)) {
-            if (why) *why = "absurd size " + std::to_string(W) + "x" + std::to_string(H);
-            return false;
-        }
+        const uint32_t W = uint32_t(headerW), H = uint32_t(headerH);
         // The decoder reserves memory for a chunk's claimed length before it reads the chunk, so
         // a few corrupt bytes could ask for gigabytes: every chunk must lie inside the file. The
         // decoder does not check the chunks' CRCs either; a damaged file is refused here.

@@ -179,7 +179,7 @@ TEST_F(ServicesTest, PictureSizesComeFromTheFileThenTheManifestThenADefault) {
     struct Case { const char* name; int w, h; bool standIn; const char* logLine; };
     const Case cases[] = {
         {"real.png", 33, 44, false, nullptr},
-        {"huge.png", 50, 60, true, "texture: \"huge.png\" is unreadable (absurd size), using its stand-in"},
+        {"huge.png", 50, 60, true, "texture: \"huge.png\" is unreadable (absurd size 100000x100000), using its stand-in"},
         {"short.png", 70, 80, true, "texture: \"short.png\" is unreadable (truncated), using its stand-in"},
         {"wrong.png", 64, 64, true, "texture: \"wrong.png\" is unreadable (not a PNG), using its stand-in"},
         {"nofile.png", 12, 34, true, "texture: \"nofile.png\" not found, using its stand-in"},
