@@ -3,7 +3,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#if defined(__GLIBC__)
+// glibc's allocator is tuned below so freed pixels go back to the system. Under a sanitizer the
+// sanitizer's own allocator serves every block, and glibc's trim would only walk heaps nobody uses.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define VE_TUNE_GLIBC_MALLOC 1
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#undef VE_TUNE_GLIBC_MALLOC
+#endif
+#endif
+#endif
+#ifdef VE_TUNE_GLIBC_MALLOC
 #include <malloc.h>
 #endif
 
@@ -230,7 +240,7 @@ const Image& Texture::image() {
 
 TextureCache& TextureCache::instance() {
     static TextureCache* c = [] {
-#if defined(__GLIBC__)
+#ifdef VE_TUNE_GLIBC_MALLOC
         // Pixel buffers are large and live from a decode to an upload or a scene change. glibc
         // serves blocks this large by mmap, which gives each one back when freed, but only until
         // the first such block is freed: then it raises the threshold and serves them from its
@@ -579,7 +589,7 @@ void TextureCache::purgeUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second->refCount() == 1) it = textures_.erase(it); else ++it;
     }
-#if defined(__GLIBC__)
+#ifdef VE_TUNE_GLIBC_MALLOC
     // Pixel buffers of a few megabytes come from the heaps of the threads that decoded them, and
     // glibc keeps freed heap pages: without this, a scene left behind still counts in the
     // process's memory until some later allocation happens to reuse its pages.
