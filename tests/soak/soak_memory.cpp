@@ -21,6 +21,7 @@
 #include <string>
 
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "game/shell/entries.h"
 #include "game/shell/navigation.h"
@@ -60,6 +61,9 @@ constexpr long kTour = 8;
 // Runs `swaps` swaps through `swap(i)` from the title as started; prints and judges the memory.
 template <class Swap>
 int measure(const char* mode, long swaps, Swap swap) {
+    // The label font is read once per process, when the first text is measured (the title has
+    // none), and kept: that is no scene's memory, so the start is read with it loaded.
+    ve::Label::create("Velvet Parlor", "Arial", 25);
     const double atStart = residentMB();
     double afterTour = 0;
     const long early = std::max(kTour, swaps / 10 / kTour * kTour);
