@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/fixture.h"
+#include "render/picture_folder.h"
 #include "engine/log.h"
 #include "engine/standins.h"
 #include "engine/texture.h"
@@ -66,18 +67,11 @@ std::string palettePng(uint32_t w, const std::vector<std::string>& rows, const s
            chunk("IEND", "");
 }
 
-class BadPicturesTest : public EngineTest {
+class BadPicturesTest : public PictureFolderTest {
 protected:
-    fs::path dir;
-    std::vector<std::string> savedPaths;
+    BadPicturesTest() : PictureFolderTest("bad_pictures") {}
     void SetUp() override {
-        EngineTest::SetUp();
-        gles2::installImageProvider();
-        dir = fs::temp_directory_path() / ("velvet_bad_pictures_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        savedPaths = TextureCache::instance().searchPaths();
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setSearchPaths({dir.string()});
+        PictureFolderTest::SetUp();
         StandInManifest::instance().parse(
             "bad_missing.png 90x60 shape=rect color=#ff0000\n"
             "bad_truncated.png 90x60 shape=rect color=#ff0000\n"
@@ -94,13 +88,6 @@ protected:
         write("bad_absurd.png", pngHeader(100000, 100000, std::string(64, '\0')));
         write("bad_over_limit.png", pngHeader(TextureCache::kMaxSide + 1, 16, std::string(64, '\0')));
         LogRecorder::instance().clear();
-    }
-    void TearDown() override {
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setSearchPaths(savedPaths);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        EngineTest::TearDown();
     }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir / name, std::ios::binary) << bytes;

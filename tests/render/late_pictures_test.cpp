@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/fixture.h"
+#include "render/picture_folder.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "engine/standins.h"
@@ -20,19 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class LatePicturesTest : public EngineTest {
+class LatePicturesTest : public PictureFolderTest {
 protected:
-    fs::path dir;
-    std::vector<std::string> savedPaths;
+    LatePicturesTest() : PictureFolderTest("late_pictures") {}
     std::set<std::string> onTheWay;
     void SetUp() override {
-        EngineTest::SetUp();
-        gles2::installImageProvider();
-        dir = fs::temp_directory_path() / ("velvet_late_pictures_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        savedPaths = TextureCache::instance().searchPaths();
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setSearchPaths({dir.string()});
+        PictureFolderTest::SetUp();
         TextureCache::instance().setAwaited([this](const std::string& n) { return onTheWay.count(n) > 0; });
         StandInManifest::instance().parse("late.png 4x2 shape=rect color=#ff0000\n"
                                           "never.png 4x2 shape=rect color=#ff0000\n",
@@ -41,11 +35,7 @@ protected:
     }
     void TearDown() override {
         TextureCache::instance().setAwaited(nullptr);
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setSearchPaths(savedPaths);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        EngineTest::TearDown();
+        PictureFolderTest::TearDown();
     }
     static Image blue(int w, int h) {
         Image img;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/fixture.h"
+#include "render/picture_folder.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/render_texture.h"
@@ -41,20 +42,13 @@ Image blockPicture(Rgba c) {
 const Rect kVisible(11, 8, 12, 10);
 constexpr double kVisibleArea = 12.0 * 10.0;
 
-class PictureMemoryTest : public EngineTest {
+class PictureMemoryTest : public PictureFolderTest {
 protected:
-    fs::path dir;
-    std::vector<std::string> savedPaths;
+    PictureMemoryTest() : PictureFolderTest("picture_memory") {}
     Layer* layer = nullptr;
 
     void SetUp() override {
-        EngineTest::SetUp();
-        gles2::installImageProvider();
-        dir = fs::temp_directory_path() / ("velvet_picture_memory_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        savedPaths = TextureCache::instance().searchPaths();
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setSearchPaths({dir.string()});
+        PictureFolderTest::SetUp();
         const std::pair<const char*, Rgba> pictures[] = {
             {"pm_a.png", {255, 0, 0, 255}},     {"pm_b.png", {0, 255, 0, 255}},
             {"pm_shared.png", {0, 0, 255, 255}}, {"pm_parked.png", {255, 255, 0, 255}},
@@ -68,13 +62,6 @@ protected:
         layer = newScene();
         LogRecorder::instance().clear();
         decodedBefore = TextureCache::instance().decodes();
-    }
-    void TearDown() override {
-        TextureCache::instance().removeAll();
-        TextureCache::instance().setSearchPaths(savedPaths);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-        EngineTest::TearDown();
     }
     // A new scene with one layer, made the running one at the next frame.
     Layer* newScene() {
