@@ -137,11 +137,7 @@ bool BathView::pourOver(ve::Sprite* bottle, const ve::Node* zone, ve::Vec2 snap,
 
 void BathView::moveBrush(ve::Vec2 p) {
     brush->setPosition(p);
-    if (!shampooApplied) return;
-    for (ve::Sprite* b : hairBubbles) {
-        if (!kit::overlaps(brush, b)) continue;
-        kit::stepOpacity(b, kBrushRaise);
-    }
+    if (shampooApplied) kit::stepOverlapped(hairBubbles, brush, kBrushRaise);
 }
 
 void BathView::moveTowel(ve::Vec2 p) {

@@ -37,8 +37,8 @@ const Row kLayout[] = {
     {"decorations[2]", element<&BathView::decorations, 2>, "obj1_ipad.png", 101, 615},
     {"decorations[3]", element<&BathView::decorations, 3>, "obj2_ipad.png", 634, 630},
     {"tubWater", member<&BathView::tubWater>, "water1_intub_ipad.png", 385, 268},
-    {"girlBody", member<&BathView::girlBody>, nullptr, 370, 568, 0, {}, &kBodies},
-    {"girlEyes", member<&BathView::girlEyes>, nullptr, 363, 661, 0, {}, &kEyes},
+    {"girlBody", member<&BathView::girlBody>, nullptr, 370, 568, 0, {}, {}, &kBodies},
+    {"girlEyes", member<&BathView::girlEyes>, nullptr, 363, 661, 0, {}, {}, &kEyes},
     {"tubBubbles", member<&BathView::tubBubbles>, "bath_tub_bbl_ipad.png", 376, 392, 5, kHidden},
     {"tubPetals", member<&BathView::tubPetals>, "bath_tub_petals_ipad.png", 378, 436, 10, kHidden},
     {"eyebrows", member<&BathView::eyebrows>, "bath_eyebrow_ipad.png", 364, 686},
@@ -81,8 +81,12 @@ const ve::Vec2 kDropSpots[BathView::kBubbles] = {
     {308, 609}, {325, 587}, {322, 538}, {401, 618}, {415, 569},
     {371, 609}, {391, 576}, {326, 400}, {379, 390}, {399, 382},
 };
-// Bubbles are created where the tub foam sits, then moved onto the hair.
-constexpr ve::Vec2 kBubbleBirth{376, 392};
+// The bubbles the shampoo raises on the hair and the drops the shower leaves: clear until then.
+constexpr kit::Look kClear{true, 0};
+const kit::SpriteGroup<BathView> kHairGroups[] = {
+    {"hairBubbles", kit::sprites<&BathView::hairBubbles>, "shampoo_bubble_ipad.png", kBubbleSpots, 0, kClear},
+    {"waterDrops", kit::sprites<&BathView::waterDrops>, "drop.png", kDropSpots, 0, kClear},
+};
 }  // namespace
 
 ve::Scene* BathView::scene() { return ve::sceneWith<BathView>(); }
@@ -94,8 +98,7 @@ BathView::BathView() : ActivityLayer("BathView", kSettings, StartLook::Fresh) {
     field("showerSpray", showerSpray);
     // The spray follows the finger only while the shower is in hand.
     parks("showerSpray", [this] { return showerHeld; });
-    field("hairBubbles", hairBubbles);
-    field("waterDrops", waterDrops);
+    kit::nameGroups(*this, kHairGroups);
     field("bowlHeld", bowlHeld);
     field("shampooHeld", shampooHeld);
     field("creamHeld", creamHeld);
@@ -128,19 +131,7 @@ void BathView::addShowerSpray() {
     showerSpray = kit::addSpray(*this, kSprayParticles, kSprayPicture, kSprayScale, kSprayParked, kSprayZ);
 }
 
-void BathView::setHairBubbles() {
-    for (int i = 0; i < kBubbles; ++i) {
-        ve::Sprite* b = scaled(addSprite("shampoo_bubble_ipad.png", kBubbleBirth.x, kBubbleBirth.y, 0));
-        b->setOpacity(0);
-        b->setPosition(at(kBubbleSpots[i].x, kBubbleSpots[i].y));
-        hairBubbles[i] = b;
-    }
-    for (int i = 0; i < kBubbles; ++i) {
-        ve::Sprite* d = scaled(addSprite("drop.png", kDropSpots[i].x, kDropSpots[i].y, 0));
-        d->setOpacity(0);
-        waterDrops[i] = d;
-    }
-}
+void BathView::setHairBubbles() { kit::addGroups(*this, kHairGroups); }
 
 // --- touches -------------------------------------------------------------------------------------
 // A touch that begins starts the first thing it is on; a move or the end of a touch goes to the

@@ -37,8 +37,8 @@ constexpr ve::Vec2 kOff = Girl::kParked;
 const Row kFigure[] = {
     {"background", member<&Girl::background>, "bg_dressup.png", 384, 512},
     // An unknown girl has neither; everything after them is still built.
-    {"bodySprite", member<&Girl::bodySprite>, kit::kNoPicture, 384, 512, 0, {}, &kBodies},
-    {"eyesSprite", member<&Girl::eyesSprite>, kit::kNoPicture, 377, 882, 0, {}, &kEyes},
+    {"bodySprite", member<&Girl::bodySprite>, kit::kNoPicture, 384, 512, 0, {}, {}, &kBodies},
+    {"eyesSprite", member<&Girl::eyesSprite>, kit::kNoPicture, 377, 882, 0, {}, {}, &kEyes},
 };
 const Row kEyeLens[] = {
     {"eyeLensSprite", member<&Girl::eyeLensSprite>, "dressup_eyelance_new.png", 377, 881},

@@ -179,11 +179,7 @@ void wedding_makeover::water_drop_opacitydown() {
             break;
         }
     }
-    if (!cursor) return;
-    for (ve::Sprite* d : waterDrops) {
-        if (!kit::overlaps(d, cursor)) continue;
-        kit::stepOpacity(d, kDropsWipe);
-    }
+    if (cursor) kit::stepOverlapped(waterDrops, cursor, kDropsWipe);
 }
 
 // False when the shower is held too high to work, which ends the whole move.

@@ -10,29 +10,30 @@ namespace {
 
 using W = wedding_makeover;
 
-// A treatment tool: its flag, the cursor that follows the finger, the hit dot that does the work
-// at a fixed offset from the finger (design units), what the dot does on each move, and where
-// the pieces wait once the tool is put back.
-struct FaceTool {
+// A treatment tool is a kit::HeldTool picked from the panel: its cursor follows the finger with
+// its hit dot at a fixed offset (design units), so the tool's tip, not the finger, does the work.
+// What is the facial's own: what the dot does on each move, where the cursor waits once put back
+// (in sight, out of the window), and that only the cutter's dot goes with it.
+struct Treatment {
     int W::*on;
+    W::Button button;
     ve::Sprite* W::*cursor;
     ve::Sprite* W::*dot;  // null: the tool works on nothing
     ve::Vec2 dotOffset;
-    W::Button button;
-    void (W::*work)();  // null: nothing changes on the face
+    void (W::*work)();    // null: nothing changes on the face
     ve::Vec2 cursorHome;
-    bool dotGoesHome;  // the other dots stay, invisible, where they were last used
+    bool dotGoesHome;     // the other dots stay, invisible, where they were last used
 };
 
 constexpr ve::Vec2 kGone{20000, 20000};
 
-const FaceTool kFaceTools[] = {
-    {&W::cutterOn, &W::cutterCursor, &W::cutterHitDot, {-145, 12}, W::Cutter, &W::cutHairs, kGone, true},
-    {&W::pimpleOn, &W::pimpleCursor, &W::pimpleHitDot, {-100, 12}, W::Pimple, &W::removePimple, {10000, 100000},
+const Treatment kTreatments[] = {
+    {&W::cutterOn, W::Cutter, &W::cutterCursor, &W::cutterHitDot, {-145, 12}, &W::cutHairs, kGone, true},
+    {&W::pimpleOn, W::Pimple, &W::pimpleCursor, &W::pimpleHitDot, {-100, 12}, &W::removePimple, {10000, 100000},
      false},
-    {&W::wrinkleOn, &W::wrinkleCursor, &W::wrinkleHitDot, {-170, 12}, W::Wrinkle, &W::check_opacity,
+    {&W::wrinkleOn, W::Wrinkle, &W::wrinkleCursor, &W::wrinkleHitDot, {-170, 12}, &W::check_opacity,
      {200000, 200000}, false},
-    {&W::steamOn, &W::steamCursor, nullptr, {}, W::Steam, nullptr, {200000, 200000}, false},
+    {&W::steamOn, W::Steam, &W::steamCursor, nullptr, {}, nullptr, {200000, 200000}, false},
 };
 
 // The cutter's picture from its first cut on.
@@ -54,15 +55,21 @@ ve::Sprite* firstUnder(const ve::Sprite* dot, std::span<ve::Sprite* const> row) 
 
 }  // namespace
 
+kit::HeldTool wedding_makeover::treatment(int i) const {
+    const Treatment& t = kTreatments[i];
+    // The cursor stays in sight at its home.
+    return {this->*t.cursor, toolButtons[t.button], t.dot ? this->*t.dot : nullptr, at(t.dotOffset.x, t.dotOffset.y),
+            kit::AtHome::Shown};
+}
+
+kit::ToolShelf wedding_makeover::panel() const { return {toolPanel, toolButtons}; }
+
 // A move with tool I in hand: its button hides and every button is off, the cursor and the dot
 // follow the finger, and the dot does its work.
 template <int I>
 void wedding_makeover::toolMoved(ve::Vec2 p) {
-    const FaceTool& t = kFaceTools[I];
-    toolButtons[t.button]->setVisible(false);
-    for (ve::ImageItem* b : toolButtons) b->setEnabled(false);
-    (this->*t.cursor)->setPosition(p);
-    if (t.dot) (this->*t.dot)->setPosition(p + ve::Vec2(t.dotOffset.x * scaleX, t.dotOffset.y * scaleY));
+    const Treatment& t = kTreatments[I];
+    panel().hold(treatment(I), p);
     if (t.work) (this->*t.work)();
 }
 
@@ -70,11 +77,8 @@ void wedding_makeover::toolMoved(ve::Vec2 p) {
 // the window.
 template <int I>
 void wedding_makeover::toolEnded(ve::Vec2) {
-    const FaceTool& t = kFaceTools[I];
-    for (ve::ImageItem* b : toolButtons) b->setEnabled(true);
-    toolPanel->setEnabled(true);
-    toolButtons[t.button]->setVisible(true);
-    (this->*t.cursor)->setPosition(at(t.cursorHome.x, t.cursorHome.y));
+    const Treatment& t = kTreatments[I];
+    panel().putBack(treatment(I), at(t.cursorHome.x, t.cursorHome.y));
     if (t.dotGoesHome) (this->*t.dot)->setPosition(at(kGone.x, kGone.y));
     this->*t.on = 0;
 }

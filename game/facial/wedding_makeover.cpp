@@ -26,23 +26,12 @@ const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
      {"makeup.png", SceneId::Makeup},
      0.1f, false};
 
-// How a sprite is scaled: full-screen pictures by (scaleX, scaleY); tools and kit pieces by the
-// item rule ((scaleX + scaleY) / 2 across, scaleX up); hit dots by the item rule times 2.5.
-enum class Scale { Face, Item, Dot };
-constexpr float kDotFactor = 2.5f;
+// Full-screen pictures are scaled by the window; tools and kit pieces by the item rule, hit dots
+// by the item rule times 2.5.
+constexpr kit::Scale kItem = kit::itemScale(), kDot = kit::itemScale(2.5f);
 
-void applyScale(const W& w, ve::Node* n, Scale s) {
-    if (s == Scale::Face) return;  // kit::addRows has already applied it
-    const float f = s == Scale::Dot ? kDotFactor : 1.0f;
-    n->setScaleX(f * (w.scaleX + w.scaleY) / 2);
-    n->setScaleY(f * w.scaleX);
-}
-
-struct Row {
-    kit::SpriteRow<W> sprite;
-    Scale scale = Scale::Face;
-};
-
+using Row = kit::SpriteRow<W>;
+using Group = kit::SpriteGroup<W>;
 using kit::element;
 using kit::member;
 
@@ -52,69 +41,58 @@ constexpr kit::Look kBrowTint{true, 255, {193, 133, 77}};
 
 // The face, from the background down to the shelf (before the tool panel).
 const Row kFaceRows[] = {
-    {{"background", member<&W::background>, "bg_makeover.png", 384, 512}},
+    {"background", member<&W::background>, "bg_makeover.png", 384, 512},
     // Always created with the first girl's picture; init swaps in the chosen girl's.
-    {{"girlFace", member<&W::girlFace>, "character.png", 384, 512}},
-    {{"eyeBack", member<&W::eyeBack>, "makeover_eye_back_ipad.png", 369, 525}},
-    {{"eyeBorder", member<&W::eyeBorder>, "uptated_makeover_border_eye_ipad.png", 372, 513, 10}},
-    {{"eyeColour", member<&W::eyeColour>, "update_makeover_blue_eye.png", 366, 527, 0, {true, 255, {198, 226, 255}}}},
-    {{"lips", member<&W::lips>, "makeoverlips.png", 375, 319}},
-    {{"blackEyeBorder", member<&W::blackEyeBorder>, "black_border_eye_ipad.png", 0, 0}},
-    {{"headTowel", member<&W::headTowel>, "towel.png", 384, 512, 21}},
-    {{"eyebrows", member<&W::eyebrows>, "myeyebrows_ipad.png", 381, 598, 10}},
-    {{"shelf", member<&W::shelf>, "makeovershelf.png", 383, 51}},
+    {"girlFace", member<&W::girlFace>, "character.png", 384, 512},
+    {"eyeBack", member<&W::eyeBack>, "makeover_eye_back_ipad.png", 369, 525},
+    {"eyeBorder", member<&W::eyeBorder>, "uptated_makeover_border_eye_ipad.png", 372, 513, 10},
+    {"eyeColour", member<&W::eyeColour>, "update_makeover_blue_eye.png", 366, 527, 0, {true, 255, {198, 226, 255}}},
+    {"lips", member<&W::lips>, "makeoverlips.png", 375, 319},
+    {"blackEyeBorder", member<&W::blackEyeBorder>, "black_border_eye_ipad.png", 0, 0},
+    {"headTowel", member<&W::headTowel>, "towel.png", 384, 512, 21},
+    {"eyebrows", member<&W::eyebrows>, "myeyebrows_ipad.png", 381, 598, 10},
+    {"shelf", member<&W::shelf>, "makeovershelf.png", 383, 51},
 };
 
 // Dirt and wrinkles (after the tool panel).
 const Row kDirtRows[] = {
-    {{"dirtLayers[4]", element<&W::dirtLayers, 4>, "dirty_mask4_ipad.png", 379, 490, 0, {true, 50, {}}}},
-    {{"dirtLayers[3]", element<&W::dirtLayers, 3>, "dirty_mask3_ipad.png", 379, 490}},
-    {{"dirtLayers[2]", element<&W::dirtLayers, 2>, "dirty_mask2_ipad.png", 379, 490, 0, {true, 100, {}}}},
-    {{"dirtLayers[1]", element<&W::dirtLayers, 1>, "dirty_mask1_ipad.png", 379, 490}},
-    {{"wrinkleLeft", member<&W::wrinkleLeft>, "dirty_wrinkle_L_ipad.png", 262, 500, 5}},
-    {{"wrinkleRight", member<&W::wrinkleRight>, "dirty_wrinkle_R_ipad.png", 487, 500, 5}},
+    {"dirtLayers[4]", element<&W::dirtLayers, 4>, "dirty_mask4_ipad.png", 379, 490, 0, {true, 50, {}}},
+    {"dirtLayers[3]", element<&W::dirtLayers, 3>, "dirty_mask3_ipad.png", 379, 490},
+    {"dirtLayers[2]", element<&W::dirtLayers, 2>, "dirty_mask2_ipad.png", 379, 490, 0, {true, 100, {}}},
+    {"dirtLayers[1]", element<&W::dirtLayers, 1>, "dirty_mask1_ipad.png", 379, 490},
+    {"wrinkleLeft", member<&W::wrinkleLeft>, "dirty_wrinkle_L_ipad.png", 262, 500, 5},
+    {"wrinkleRight", member<&W::wrinkleRight>, "dirty_wrinkle_R_ipad.png", 487, 500, 5},
 };
 
 // Tools and kits, all waiting out of the window, and the mask overlay.
 const Row kToolRows[] = {
-    {{"cutterCursor", member<&W::cutterCursor>, "eyebrow_cutter.png", kOff, kOff, 30}},
-    {{"pimpleCursor", member<&W::pimpleCursor>, "pimple_remover.png", kOff, kOff, 30}},
-    {{"wrinkleCursor", member<&W::wrinkleCursor>, "wrinkle_cleaner.png", kOff, kOff, 30}},
-    {{"steamCursor", member<&W::steamCursor>, "steam.png", kOff, kOff, 30}},
-    {{"cutterHitDot", member<&W::cutterHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"pimpleHitDot", member<&W::pimpleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"wrinkleHitDot", member<&W::wrinkleHitDot>, "dot1.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"showerHitDot", member<&W::showerHitDot>, "fire.png", kOff, kOff, 30, kHidden}, Scale::Dot},
-    {{"blueBrush", member<&W::blueBrush>, "blue_cream_brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"blueTowelIcon", member<&W::blueTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"blueShowerHead", member<&W::blueShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"foundationBrush", member<&W::foundationBrush>, "foundation brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"foundationTowelIcon", member<&W::foundationTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"foundationShowerHead", member<&W::foundationShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"redBrush", member<&W::redBrush>, "red-brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"redTowelIcon", member<&W::redTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"redShowerHead", member<&W::redShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"greenBrush", member<&W::greenBrush>, "green_cream_brush.png", kOff, kOff, 30}, Scale::Item},
-    {{"greenTowelIcon", member<&W::greenTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30}, Scale::Item},
-    {{"greenShowerHead", member<&W::greenShowerHead>, "shower.png", kOff, kOff, 30}, Scale::Item},
-    {{"maskCloseMark", member<&W::maskCloseMark>, "makeoverclose.png", kOff, kOff, 30}, Scale::Item},
-    {{"maskOverlay", member<&W::maskOverlay>, "blue_mask.png", 372, 491, 20, {true, 0, {}}}},
+    {"cutterCursor", member<&W::cutterCursor>, "eyebrow_cutter.png", kOff, kOff, 30},
+    {"pimpleCursor", member<&W::pimpleCursor>, "pimple_remover.png", kOff, kOff, 30},
+    {"wrinkleCursor", member<&W::wrinkleCursor>, "wrinkle_cleaner.png", kOff, kOff, 30},
+    {"steamCursor", member<&W::steamCursor>, "steam.png", kOff, kOff, 30},
+    {"cutterHitDot", member<&W::cutterHitDot>, "dot1.png", kOff, kOff, 30, kHidden, kDot},
+    {"pimpleHitDot", member<&W::pimpleHitDot>, "dot1.png", kOff, kOff, 30, kHidden, kDot},
+    {"wrinkleHitDot", member<&W::wrinkleHitDot>, "dot1.png", kOff, kOff, 30, kHidden, kDot},
+    {"showerHitDot", member<&W::showerHitDot>, "fire.png", kOff, kOff, 30, kHidden, kDot},
+    {"blueBrush", member<&W::blueBrush>, "blue_cream_brush.png", kOff, kOff, 30, {}, kItem},
+    {"blueTowelIcon", member<&W::blueTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30, {}, kItem},
+    {"blueShowerHead", member<&W::blueShowerHead>, "shower.png", kOff, kOff, 30, {}, kItem},
+    {"foundationBrush", member<&W::foundationBrush>, "foundation brush.png", kOff, kOff, 30, {}, kItem},
+    {"foundationTowelIcon", member<&W::foundationTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30, {}, kItem},
+    {"foundationShowerHead", member<&W::foundationShowerHead>, "shower.png", kOff, kOff, 30, {}, kItem},
+    {"redBrush", member<&W::redBrush>, "red-brush.png", kOff, kOff, 30, {}, kItem},
+    {"redTowelIcon", member<&W::redTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30, {}, kItem},
+    {"redShowerHead", member<&W::redShowerHead>, "shower.png", kOff, kOff, 30, {}, kItem},
+    {"greenBrush", member<&W::greenBrush>, "green_cream_brush.png", kOff, kOff, 30, {}, kItem},
+    {"greenTowelIcon", member<&W::greenTowelIcon>, "btn_towel_makover_ipad.png", kOff, kOff, 30, {}, kItem},
+    {"greenShowerHead", member<&W::greenShowerHead>, "shower.png", kOff, kOff, 30, {}, kItem},
+    {"maskCloseMark", member<&W::maskCloseMark>, "makeoverclose.png", kOff, kOff, 30, {}, kItem},
+    {"maskOverlay", member<&W::maskOverlay>, "blue_mask.png", 372, 491, 20, {true, 0, {}}},
 };
 
 const Row kCucumberRows[] = {
-    {{"cucumberLeft", member<&W::cucumberLeft>, "cucumber0.png", 20000, 20000, 100}},
-    {{"cucumberRight", member<&W::cucumberRight>, "cucumber.png", 20000, 20000, 100}},
-};
-
-// Sprites of one picture at a list of points, kept in an array field.
-struct Group {
-    const char* field;
-    std::span<ve::Sprite*> (*sprites)(W&);
-    const char* picture;
-    std::span<const ve::Vec2> points;
-    int z;
-    Scale scale;
-    kit::Look look;
+    {"cucumberLeft", member<&W::cucumberLeft>, "cucumber0.png", 20000, 20000, 100},
+    {"cucumberRight", member<&W::cucumberRight>, "cucumber.png", 20000, 20000, 100},
 };
 
 constexpr ve::Vec2 kPimpleSpots[W::kPimples] = {{283, 377}, {211, 405}, {538, 427}, {388, 247},
@@ -129,18 +107,13 @@ constexpr ve::Vec2 kDropSpots[W::kDrops] = {{377, 481}, {347, 667}, {235, 404}, 
 constexpr ve::Vec2 kTowelCursorSpots[W::kKits] = {{20000, 20000}, {20000, 20000}, {20000, 20000}, {20000, 20000}};
 
 const Group kFaceGroups[] = {
-    {"pimples", [](W& w) { return std::span<ve::Sprite*>(w.pimples); }, "dirty_pimple0_ipad.png", kPimpleSpots, 15,
-     Scale::Face, {}},
-    {"browHairsLeft", [](W& w) { return std::span<ve::Sprite*>(w.browHairsLeft); }, "eyebrow_ipad.png",
-     kLeftHairSpots, 15, Scale::Face, kBrowTint},
-    {"browHairsRight", [](W& w) { return std::span<ve::Sprite*>(w.browHairsRight); }, "eyebrow_ipad.png",
-     kRightHairSpots, 15, Scale::Face, kBrowTint},
+    {"pimples", kit::sprites<&W::pimples>, "dirty_pimple0_ipad.png", kPimpleSpots, 15},
+    {"browHairsLeft", kit::sprites<&W::browHairsLeft>, "eyebrow_ipad.png", kLeftHairSpots, 15, kBrowTint},
+    {"browHairsRight", kit::sprites<&W::browHairsRight>, "eyebrow_ipad.png", kRightHairSpots, 15, kBrowTint},
 };
 const Group kWaterGroups[] = {
-    {"waterDrops", [](W& w) { return std::span<ve::Sprite*>(w.waterDrops); }, "waterdrop11_ipad.png", kDropSpots, 50,
-     Scale::Item, {true, 0, {}}},
-    {"towelCursors", [](W& w) { return std::span<ve::Sprite*>(w.towelCursors); }, "towel_move_ipad.png",
-     kTowelCursorSpots, 50, Scale::Item, kHidden},
+    {"waterDrops", kit::sprites<&W::waterDrops>, "waterdrop11_ipad.png", kDropSpots, 50, {true, 0, {}}, kItem},
+    {"towelCursors", kit::sprites<&W::towelCursors>, "towel_move_ipad.png", kTowelCursorSpots, 50, kHidden, kItem},
 };
 
 // The girl's own face by girlid 1..4; any other value keeps the picture the sprite was made with.
@@ -173,27 +146,6 @@ constexpr float kPageStep = 300;
 constexpr ve::Vec2 kNextArrowSpot{710, 260}, kPrevArrowSpot{60, 260};
 constexpr int kArrowZ = 100;
 
-void buildRows(W& w, std::span<const Row> rows) {
-    for (const Row& r : rows) {
-        kit::addRows(w, std::span<const kit::SpriteRow<W>>(&r.sprite, 1), girlid);
-        applyScale(w, r.sprite.slot(w), r.scale);
-    }
-}
-
-void buildGroups(W& w, std::span<const Group> groups) {
-    for (const Group& g : groups) {
-        std::span<ve::Sprite*> sprites = g.sprites(w);
-        for (size_t i = 0; i < sprites.size(); ++i) {
-            ve::Sprite* s = w.scaled(w.addSprite(g.picture, g.points[i].x, g.points[i].y, g.z));
-            applyScale(w, s, g.scale);
-            s->setVisible(g.look.visible);
-            if (g.look.opacity != 255) s->setOpacity(g.look.opacity);
-            if (!(g.look.tint == ve::Rgb{255, 255, 255})) s->setColor(g.look.tint);
-            sprites[i] = s;
-        }
-    }
-}
-
 }  // namespace
 
 ve::Scene* wedding_makeover::scene() { return ve::sceneWith<wedding_makeover>(); }
@@ -213,13 +165,10 @@ wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettin
     field("lastShowerKind", lastShowerKind);
     field("towelKind", towelKind);
     field("kitOut", kitOut);
-    // Array fields are registered here so their names exist before the sprites do; the rows of
-    // the layout table register themselves when they are built.
-    field("pimples", pimples);
-    field("browHairsLeft", browHairsLeft);
-    field("browHairsRight", browHairsRight);
-    field("waterDrops", waterDrops);
-    field("towelCursors", towelCursors);
+    // The groups' array fields are registered here so their names exist before the sprites do; the
+    // rows of the layout table register themselves when they are built.
+    kit::nameGroups(*this, kFaceGroups);
+    kit::nameGroups(*this, kWaterGroups);
     field("showerSpray", showerSpray);
     field("toolPanel", toolPanel);
     field("toolPanel", toolButtons);
@@ -238,16 +187,16 @@ bool wedding_makeover::init() {
     brushKind = maskKind = showerKind = lastShowerKind = towelKind = 0;
     kitOut = 0;
 
-    buildRows(*this, kFaceRows);
+    kit::addRows(*this, kFaceRows, girlid);
     if (kit::isGirl(girlid)) kit::swapPicture(girlFace, kit::girlPicture(kFaces, girlid));
     buildToolPanel();
-    buildRows(*this, kDirtRows);
-    buildGroups(*this, kFaceGroups);
-    buildRows(*this, kToolRows);
+    kit::addRows(*this, kDirtRows, girlid);
+    kit::addGroups(*this, kFaceGroups);
+    kit::addRows(*this, kToolRows, girlid);
     kit::addFaceSnapshot(*this, faceSnapshot, 2);
     showerSpray = kit::addSpray(*this, kSprayParticles, kSprayPicture, kSprayScale, {384, 50000}, kSprayZ);
-    buildGroups(*this, kWaterGroups);
-    buildRows(*this, kCucumberRows);
+    kit::addGroups(*this, kWaterGroups);
+    kit::addRows(*this, kCucumberRows, girlid);
     ve::log("Test1");
 
     buildArrows();
@@ -265,7 +214,7 @@ void wedding_makeover::buildToolPanel() {
         const PanelButton& b = kPanel[i];
         ve::ImageItem* item =
             ve::ImageItem::create(b.picture, b.picture, [this, action = b.action](ve::Ref* s) { (this->*action)(s); });
-        applyScale(*this, item, Scale::Item);
+        kit::applyScale(*this, item, kItem);
         toolButtons[i] = item;
         items.push_back(item);
     }

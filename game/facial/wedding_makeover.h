@@ -17,6 +17,7 @@
 #pragma once
 #include <initializer_list>
 
+#include "game/kit/kit.h"
 #include "game/shell/ActivityLayer.h"
 #include "game/shell/MenuPanel.h"
 
@@ -128,11 +129,12 @@ public:
     void toolEnded(ve::Vec2 p);
 
 private:
-    void buildLayout(size_t from, size_t to);
     void buildToolPanel();
     void buildArrows();
     void declareParkedNodes();
-    // Treatments.
+    // Treatments: tool i of the dispatch order held, and the panel it is picked from.
+    kit::HeldTool treatment(int i) const;
+    kit::ToolShelf panel() const;
     void pickTool(int wedding_makeover::*flag);
     void cucumberCheck();
     void freshDishImages(const char* picture);

@@ -9,6 +9,37 @@
 
 namespace kit {
 
+void setLook(ve::Sprite* s, const Look& look) {
+    s->setVisible(look.visible);
+    if (look.opacity != 255) s->setOpacity(look.opacity);
+    if (!(look.tint == ve::Rgb{255, 255, 255})) s->setColor(look.tint);
+}
+
+namespace {
+float measure(const GameLayer& layer, Measure m) {
+    return m == Measure::X ? layer.scaleX : m == Measure::Y ? layer.scaleY : (layer.scaleX + layer.scaleY) / 2;
+}
+}  // namespace
+
+ve::Vec2 scaleFor(const GameLayer& layer, const Scale& scale) {
+    return {scale.acrossTimes * measure(layer, scale.across), scale.upTimes * measure(layer, scale.up) + scale.upPlus};
+}
+
+void applyScale(const GameLayer& layer, ve::Node* n, const Scale& scale) {
+    const ve::Vec2 s = scaleFor(layer, scale);
+    n->setScaleX(s.x);
+    n->setScaleY(s.y);
+}
+
+ve::Sprite* addSprite(GameLayer& layer, const char* picture, ve::Vec2 at, int z, const Look& look, const Scale& scale) {
+    ve::Sprite* s = layer.addSprite(picture, at.x, at.y, z);
+    applyScale(layer, s, scale);
+    setLook(s, look);
+    return s;
+}
+
+std::string indexed(const std::string& name, int i) { return name + "[" + std::to_string(i) + "]"; }
+
 const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise) {
     if (isGirl(girl)) return pictures[size_t(girl - 1)];
     return otherwise ? otherwise : pictures[0];
@@ -120,12 +151,48 @@ void HeldTool::take(ve::Vec2 at) const {
     if (button) button->setVisible(false);
 }
 
+void HeldTool::follow(ve::Vec2 at) const {
+    if (sprite) sprite->setPosition(at);
+    if (dot) dot->setPosition(at + dotOffset);
+}
+
 void HeldTool::putBack(ve::Vec2 home) const {
     if (sprite) {
-        sprite->setVisible(false);
+        if (atHome == AtHome::Hidden) sprite->setVisible(false);
         sprite->setPosition(home);
     }
     if (button) button->setVisible(true);
+}
+
+void ToolShelf::setItemsEnabled(bool enabled) const {
+    for (ve::ImageItem* item : items)
+        if (item) item->setEnabled(enabled);
+}
+
+void ToolShelf::lock(ve::Node* own) const {
+    setItemsEnabled(false);
+    if (own) own->setVisible(false);
+}
+
+void ToolShelf::unlock(ve::Node* own) const {
+    setItemsEnabled(true);
+    if (panel) panel->setEnabled(true);
+    if (own) own->setVisible(true);
+}
+
+void ToolShelf::hold(const HeldTool& tool, ve::Vec2 at) const {
+    lock(tool.button);
+    tool.follow(at);
+}
+
+void ToolShelf::putBack(const HeldTool& tool, ve::Vec2 home) const {
+    unlock(tool.button);
+    tool.putBack(home);
+}
+
+void stepOverlapped(std::span<ve::Sprite* const> sprites, const ve::Node* tool, const OpacityStep& rule) {
+    for (ve::Sprite* s : sprites)
+        if (overlaps(tool, s)) stepOpacity(s, rule);
 }
 
 ve::RenderTexture* addFaceSnapshot(GameLayer& layer, ve::RenderTexture*& slot, int z) {

@@ -67,7 +67,7 @@ const char* girlPicture(const ByGirl& pictures, int girl, const char* otherwise 
 // Index 0..3 of the girl, with the same out-of-range rule (the first girl).
 inline constexpr int girlIndex(int girl) { return isGirl(girl) ? girl - 1 : 0; }
 
-// ---- layout rows --------------------------------------------------------------------------------
+// ---- the start of a built sprite ----------------------------------------------------------------
 struct Look {
     bool visible = true;
     uint8_t opacity = 255;
@@ -77,6 +77,37 @@ struct Look {
 // The start look of a sprite that waits hidden until its scene shows it.
 inline constexpr Look kHidden{false};
 
+// Gives a sprite its start look: the visibility always, the opacity and the tint only where they
+// are not a fresh sprite's.
+void setLook(ve::Sprite* s, const Look& look);
+
+// How a built sprite or item is scaled from the window's two factors (scaleX, scaleY): each way
+// takes one of them or their mean, times a factor, and the scale up may have a constant added.
+enum class Measure : uint8_t { X, Y, Mean };
+struct Scale {
+    Measure across = Measure::X, up = Measure::Y;
+    float acrossTimes = 1, upTimes = 1;
+    float upPlus = 0;
+};
+// Full-screen pictures and the layout: scaleX across, scaleY up (the default).
+inline constexpr Scale kWindowScale{};
+// Tools and buttons: the mean across, scaleX up, both times `times`.
+constexpr Scale itemScale(float times = 1) { return {Measure::Mean, Measure::X, times, times}; }
+// The mean both ways, times `times`: keeps the picture's proportions.
+constexpr Scale evenScale(float times = 1) { return {Measure::Mean, Measure::Mean, times, times}; }
+// (across, up) for the layer's window.
+ve::Vec2 scaleFor(const GameLayer& layer, const Scale& scale);
+void applyScale(const GameLayer& layer, ve::Node* n, const Scale& scale);
+
+// The one way a scene builds a sprite from its tables: `picture` at design point `at`, added with
+// z, scaled by `scale`, with the start look `look`.
+ve::Sprite* addSprite(GameLayer& layer, const char* picture, ve::Vec2 at, int z, const Look& look = {},
+                      const Scale& scale = {});
+
+// "name[i]", the dump name of element i of an array field.
+std::string indexed(const std::string& name, int i);
+
+// ---- layout rows --------------------------------------------------------------------------------
 template <class T>
 struct SpriteRow {
     const char* field;           // the dump and script name of the slot
@@ -86,29 +117,74 @@ struct SpriteRow {
     float x, y;                  // design units
     int z = 0;
     Look look = {};
+    Scale scale = {};
     const ByGirl* byGirl = nullptr;
 };
 
 // Creates one sprite per row, in row order (the order decides drawing among equal z): the
-// picture (or that of `girl`), at (x, y) in design units, scaled by (scaleX, scaleY), added with
-// z, with the row's start look; stores it in the slot and registers the field.
+// picture (or that of `girl`), at (x, y) in design units, added with z, with the row's start
+// scale and look; stores it in the slot and registers the field.
 template <class T>
 void addRows(T& layer, std::span<const SpriteRow<T>> rows, int girl) {
     for (const SpriteRow<T>& r : rows) {
         const char* picture = r.byGirl ? girlPicture(*r.byGirl, girl, r.picture) : r.picture;
         if (picture && !*picture) continue;
-        ve::Sprite* s = layer.scaled(layer.addSprite(picture, r.x, r.y, r.z));
-        s->setVisible(r.look.visible);
-        if (r.look.opacity != 255) s->setOpacity(r.look.opacity);
-        if (!(r.look.tint == ve::Rgb{255, 255, 255})) s->setColor(r.look.tint);
         ve::Sprite*& slot = r.slot(layer);
-        slot = s;
+        slot = addSprite(layer, picture, {r.x, r.y}, r.z, r.look, r.scale);
         layer.field(r.field, slot);
     }
 }
 template <class T, size_t N>
 void addRows(T& layer, const SpriteRow<T> (&rows)[N], int girl) {
     addRows(layer, std::span<const SpriteRow<T>>(rows, N), girl);
+}
+
+// ---- sprite groups ------------------------------------------------------------------------------
+// One picture at a list of points, kept in an array field of the scene: kit::sprites<&Scene::pimples>.
+template <class T>
+using Sprites = std::span<ve::Sprite*> (*)(T&);
+template <auto A>
+std::span<ve::Sprite*> sprites(typename MemberOf<decltype(A)>::Class& t) {
+    return t.*A;
+}
+
+template <class T>
+struct SpriteGroup {
+    const char* field;                  // the array's name: its sprites are field[0], field[1], ...
+    Sprites<T> sprites;
+    const char* picture;
+    std::span<const ve::Vec2> points;   // design units, one sprite each
+    int z = 0;
+    Look look = {};
+    Scale scale = {};
+};
+
+// Registers the array fields of the groups (every element of each array, in order). A scene
+// calls this from its constructor, so the names exist before the sprites do.
+template <class T>
+void nameGroups(T& layer, std::span<const SpriteGroup<T>> groups) {
+    for (const SpriteGroup<T>& g : groups) {
+        std::span<ve::Sprite*> slots = g.sprites(layer);
+        for (size_t i = 0; i < slots.size(); ++i) layer.field(indexed(g.field, int(i)), slots[i]);
+    }
+}
+// Builds each group in order: one sprite per point, in point order, as addSprite builds them. A
+// point past the end of the array has no slot and is not built.
+template <class T>
+void addGroups(T& layer, std::span<const SpriteGroup<T>> groups) {
+    for (const SpriteGroup<T>& g : groups) {
+        std::span<ve::Sprite*> slots = g.sprites(layer);
+        for (size_t i = 0; i < g.points.size() && i < slots.size(); ++i)
+            slots[i] = addSprite(layer, g.picture, g.points[i], g.z, g.look, g.scale);
+    }
+}
+template <class T, size_t N>
+void nameGroups(T& layer, const SpriteGroup<T> (&groups)[N]) {
+    nameGroups(layer, std::span<const SpriteGroup<T>>(groups, N));
+}
+template <class T, size_t N>
+void addGroups(T& layer, const SpriteGroup<T> (&groups)[N]) {
+    addGroups(layer, std::span<const SpriteGroup<T>>(groups, N));
 }
 
 // ---- hit tests ----------------------------------------------------------------------------------
@@ -231,16 +307,43 @@ TouchEnd endTools(T& layer, const DragTool<T, Flag> (&tools)[N], ve::Vec2 p, Pic
     return dispatchTools(layer, tools, ve::TouchPhase::Ended, p) ? TouchEnd::Tool : TouchEnd::NoTool;
 }
 
-// A tool sprite that follows the finger and goes back to its shelf button when released.
+// A tool held in hand: its sprite follows the finger, and so does its hit dot (the point that does
+// the work, where that is not the sprite itself) at a fixed offset from the finger. Put back, the
+// sprite waits at its home, hidden or in sight, and its shelf button shows again.
+enum class AtHome { Hidden, Shown };
 struct HeldTool {
     ve::Sprite* sprite = nullptr;
-    ve::Sprite* button = nullptr;  // may be null (tools picked from a panel)
+    ve::Node* button = nullptr;   // may be null (tools whose panel item the scene looks after)
+    ve::Node* dot = nullptr;      // may be null
+    ve::Vec2 dotOffset{};         // from the finger, window units
+    AtHome atHome = AtHome::Hidden;
     // Takes the tool: the sprite shows at `at`, the button hides.
     void take(ve::Vec2 at) const;
-    void follow(ve::Vec2 at) const { if (sprite) sprite->setPosition(at); }
-    // Puts it back: the sprite hides and waits at `home`, the button shows again.
+    // The sprite at `at`, the dot at `at` + dotOffset.
+    void follow(ve::Vec2 at) const;
+    // Puts it back: the sprite waits at `home` (hidden unless atHome says Shown), the button shows
+    // again. The dot stays where it was.
     void putBack(ve::Vec2 home) const;
 };
+
+// The panel of items a held tool is picked from. While the tool is in hand no item takes a tap and
+// the tool's own item hides; once it is back every item and the panel take taps again and its own
+// item shows.
+struct ToolShelf {
+    ve::Menu* panel = nullptr;
+    std::span<ve::ImageItem* const> items;  // null entries are skipped
+    void lock(ve::Node* own) const;
+    void unlock(ve::Node* own) const;
+    void setItemsEnabled(bool enabled) const;
+    // A move with `tool` in hand (its button is its item here): the shelf locked, the tool at `at`.
+    void hold(const HeldTool& tool, ve::Vec2 at) const;
+    // The end of it: the shelf unlocked, the tool put back at `home`.
+    void putBack(const HeldTool& tool, ve::Vec2 home) const;
+};
+
+// One step of `rule` for every sprite of `sprites` that `tool` overlaps (a brush raising foam, a
+// towel wiping drops); the others keep their opacity.
+void stepOverlapped(std::span<ve::Sprite* const> sprites, const ve::Node* tool, const OpacityStep& rule);
 
 // ---- the look ----------------------------------------------------------------------------------
 // The look globals (lips_id, blush_id, ...) outlive the scenes; a scene that shows the look walks

@@ -109,15 +109,12 @@ bool weddingmakeup::init() {
 void weddingmakeup::buildFace() { kit::addRows(*this, kFace, girlid); }
 
 void weddingmakeup::buildCategoryBar() {
-    // Button scale: the mean of the two factors across, the width factor up.
-    const float across = (scaleX + scaleY) / 2;
     std::vector<ve::MenuItem*> items;
     for (const BarButton& b : kBar) {
         ve::ImageItem* item = ve::ImageItem::create(b.picture, b.picture, [this, open = b.open](ve::Ref*) {
             (this->*open)();
         });
-        item->setScaleX(across);
-        item->setScaleY(scaleX);
+        kit::applyScale(*this, item, kit::itemScale());
         this->*b.item = item;
         items.push_back(item);
     }
@@ -129,9 +126,7 @@ void weddingmakeup::buildCategoryBar() {
 
 void weddingmakeup::buildTools() {
     kit::addRows(*this, kTools, girlid);
-    lashHitBox = addSprite("Icon.png", kToolParked.x, kToolParked.y, 10);
-    lashHitBox->setScale(kLashHitScale * (scaleX + scaleY) / 2);
-    lashHitBox->setVisible(false);
+    lashHitBox = kit::addSprite(*this, "Icon.png", kToolParked, 10, kit::kHidden, kit::evenScale(kLashHitScale));
 }
 
 void weddingmakeup::buildRow(int r) {

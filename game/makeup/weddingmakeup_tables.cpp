@@ -19,7 +19,7 @@ constexpr kit::Look kBlackHidden{false, 255, kBlack};
 // the window, where they take part in the brush's recolouring but are never seen.
 const R kFaceRows[] = {
     {"background", member<&W::background>, "Makeupbg.png", 384, 512},
-    {"bodySprite", member<&W::bodySprite>, "Character1_makeup.png", 384, 512, 0, {}, &kBodies},
+    {"bodySprite", member<&W::bodySprite>, "Character1_makeup.png", 384, 512, 0, {}, {}, &kBodies},
     {"browBase", member<&W::browBase>, "makeup_eyebrow_ipad.png", 373, 605, 0, {true, 255, {193, 133, 10}}},
     {"eyeBack", member<&W::eyeBack>, "my_eyeback_makeup.png", 370, 550},
     {"irisSprite", member<&W::irisSprite>, "eyeball_half0_ipad.png", 370, 550, 10},

@@ -38,15 +38,21 @@ constexpr kit::Look kClear{true, 0, {255, 255, 255}};
 constexpr kit::Look kTinted{true, 255, salon::kStartTint};
 constexpr kit::Look kHiddenTinted{false, 255, salon::kStartTint};
 
+// Three of the splashes are 0.3 x (scaleX + scaleY) both ways, or only across.
+constexpr kit::Scale kSplash = kit::evenScale(0.6f);
+constexpr kit::Scale kWideSplash{kit::Measure::Mean, kit::Measure::Y, 0.6f};
+// The markers reach further up than their pictures.
+constexpr kit::Scale kMarker{.upPlus = 0.8f};
+
 // Parking spots: far outside the window, so a parked sprite can be neither touched nor overlapped.
 constexpr float kPark = 2000, kFarPark = 20000;
 
 // From the girl to the pour target, in creation order (the back pieces come first, from the
 // region table). Tools and washing sprites start parked.
 const Row kGirlAndTools[] = {
-    {"girlBody", member<&Salon::girlBody>, nullptr, 409, 512, 0, {}, &kBodies},
-    {"openEyes", member<&Salon::openEyes>, nullptr, 381, 670, 0, {}, &kOpenEyes},
-    {"closedEyes", member<&Salon::closedEyes>, nullptr, 381, 670, 1, kHidden, &kClosedEyes},
+    {"girlBody", member<&Salon::girlBody>, nullptr, 409, 512, 0, {}, {}, &kBodies},
+    {"openEyes", member<&Salon::openEyes>, nullptr, 381, 670, 0, {}, {}, &kOpenEyes},
+    {"closedEyes", member<&Salon::closedEyes>, nullptr, 381, 670, 1, kHidden, {}, &kClosedEyes},
     {"headOverlay", member<&Salon::headOverlay>, "body_hairspa_ipad.png", 3000, 3000, 20},
     {"closeButton", member<&Salon::closeButton>, "close_btn.png", kFarPark, kFarPark, 25},
     {"eyeball", member<&Salon::eyeball>, "eyeball_hairspa_ipad (2).png", 381, 672, 0},
@@ -66,9 +72,9 @@ const Row kGirlAndTools[] = {
     {"showerSprite", member<&Salon::showerSprite>, "shower_ipad.png", kFarPark, 2000000, 13},
     {"showerMarker", member<&Salon::showerMarker>, "Icon.png", 602, 945, 0, kHidden},
     {"waterSplash[0]", element<&Salon::waterSplash, 0>, "water5.png", kFarPark, kFarPark, 11},
-    {"waterSplash[1]", element<&Salon::waterSplash, 1>, "water5.png", kFarPark, kFarPark, 11},
-    {"waterSplash[2]", element<&Salon::waterSplash, 2>, "water5.png", kFarPark, kFarPark, 11},
-    {"waterSplash[3]", element<&Salon::waterSplash, 3>, "water5.png", kFarPark, kFarPark, 11},
+    {"waterSplash[1]", element<&Salon::waterSplash, 1>, "water5.png", kFarPark, kFarPark, 11, {}, kSplash},
+    {"waterSplash[2]", element<&Salon::waterSplash, 2>, "water5.png", kFarPark, kFarPark, 11, {}, kSplash},
+    {"waterSplash[3]", element<&Salon::waterSplash, 3>, "water5.png", kFarPark, kFarPark, 11, {}, kWideSplash},
     {"foamTop", member<&Salon::foamTop>, "bubble5_ipad.png", 346, 890, 12, kClear},
     {"foamRight", member<&Salon::foamRight>, "bubble4_ipad.png", 175, 560, 12, kClear},
     {"foamLeft", member<&Salon::foamLeft>, "bubble3_ipad.png", 562, 550, 12, kClear},
@@ -76,7 +82,7 @@ const Row kGirlAndTools[] = {
     {"towelSprite", member<&Salon::towelSprite>, "Towel_Move.png", kFarPark, 200000, 12},
     {"bigRollerSprite", member<&Salon::bigRollerSprite>, "bigroller.png", kFarPark, 200000, 12},
     {"smallRollerSprite", member<&Salon::smallRollerSprite>, "smallroller.png", kFarPark, 200000, 12},
-    {"pourTarget", member<&Salon::pourTarget>, "bath_shampoo_bottle_ipad.png", 330, 930, 20, kHidden},
+    {"pourTarget", member<&Salon::pourTarget>, "bath_shampoo_bottle_ipad.png", 330, 930, 20, kHidden, kit::evenScale()},
 };
 
 // After the shower particles: the extra roller pieces, the hair behind the head and the braids.
@@ -173,14 +179,12 @@ void new_hair_sallon::addScene() {
     tooShortLabel = scaled(ve::Label::create("sorry your hair is too short", "Arial", 25));
     tooShortLabel->setPosition(kPark, kPark);
     addChild(tooShortLabel, 25);
-    background = scaled(addSprite("bg_makeover.png", 384, 512, -1));
+    background = kit::addSprite(*this, "bg_makeover.png", {384, 512}, -1);
     addPageButtons();
 
     auto addPiece = [this](int r) {
         const salon::Region& region = kRegionTable[r];
-        ve::Sprite* s = scaled(addSprite(hairPicture(r, salon::Plain, 3), region.piece.x, region.piece.y, region.z));
-        s->setColor(salon::kStartTint);
-        regionPiece[r] = s;
+        regionPiece[r] = kit::addSprite(*this, hairPicture(r, salon::Plain, 3), region.piece, region.z, kTinted);
         lengthStage[r] = 3;
         styleKind[r] = salon::Plain;
     };
@@ -188,25 +192,16 @@ void new_hair_sallon::addScene() {
     addPiece(3);
     kit::addRows(*this, kGirlAndTools, girlid);
     for (int i = 0; i < 4; ++i) waterSplash[i]->setRotation(kSplashRotations[i]);
-    const float uniform = (scaleX + scaleY) / 2;
-    waterSplash[1]->setScale(0.3f * (scaleX + scaleY));
-    waterSplash[2]->setScale(0.3f * (scaleX + scaleY));
-    waterSplash[3]->setScaleX(0.3f * (scaleX + scaleY));
     towelSprite->setAnchorPoint({1, 1});
     bigRollerSprite->setRotation(90);
     smallRollerSprite->setRotation(90);
     pourTarget->setRotation(90);
-    pourTarget->setScale(uniform);
     addShowerParticles();
     kit::addRows(*this, kHairExtras, girlid);
     for (int r : {0, 1, 2, 4, 5, 6}) addPiece(r);
     for (int r = 0; r < kRegions; ++r) {
         const salon::Region& region = kRegionTable[r];
-        ve::Sprite* m = addSprite(region.markerPicture, region.markerHome.x, region.markerHome.y, 11);
-        m->setScaleX(scaleX);
-        m->setScaleY(scaleY + 0.8f);
-        m->setVisible(false);
-        regionMarker[r] = m;
+        regionMarker[r] = kit::addSprite(*this, region.markerPicture, region.markerHome, 11, kHidden, kMarker);
     }
 }
 

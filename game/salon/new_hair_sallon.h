@@ -13,6 +13,7 @@
 //   salon_scissors.cpp   the haircut and the falling tufts
 //   salon_colour.cpp     the colour panel and tinting
 #pragma once
+#include "game/kit/kit.h"
 #include "game/shell/ActivityLayer.h"
 #include "game/shell/MenuPanel.h"
 
@@ -194,9 +195,10 @@ private:
     void turnPanel(int direction, ve::ImageItem* button);
     void closeEyes();
     void showOpenEyes();
-    void setShelfItemsEnabled(bool enabled);
-    void lockShelf(int position);
-    void unlockShelf(int position);
+    // The tool shelf as a kit::ToolShelf, and a tool picked from it at `position`: held, it follows
+    // the finger with the shelf locked; put back, it waits in sight, parked outside the window.
+    kit::ToolShelf shelf() const;
+    kit::HeldTool heldTool(ve::Sprite* tool, int position) const;
     void showTooShort();
     void parkTooShort(float x, float y);
     void restyle(int region, int style);

@@ -22,12 +22,9 @@ constexpr float kShelfStripTop = 120;
 
 void new_hair_sallon::scissorsMoved(ve::Vec2 p) {
     hideShortTips();
-    setShelfItemsEnabled(false);
-    scissorsSprite->setPosition(p);
+    shelf().hold(heldTool(scissorsSprite, kScissorsItem), p);
     cutPoint[0] = int(p.x);
     cutPoint[1] = int(p.y);
-    shelfItems[kScissorsItem]->setVisible(false);
-    shelfItems[kScissorsItem]->setEnabled(false);
     // Every move makes every region cuttable again, the ones whose marker a cut parked included.
     placeMarkers(salon::kScissorsSpots);
     setBackMarkerScale(scaleX + 1, scaleY + 3);
@@ -42,11 +39,7 @@ void new_hair_sallon::scissorsBegan(ve::Vec2) {
 
 void new_hair_sallon::scissorsEnded(ve::Vec2 p) {
     if (!(p.y > 0 && p.y < kShelfStripTop * scaleY)) return;
-    setShelfItemsEnabled(true);
-    scissorsSprite->setPosition(20000, 20000);
-    shelfItems[kScissorsItem]->setVisible(true);
-    shelfItems[kScissorsItem]->setEnabled(true);
-    toolShelf->setEnabled(true);
+    shelf().putBack(heldTool(scissorsSprite, kScissorsItem), {20000, 20000});
     scissorsActive = 0;
     showOpenEyes();
 }

@@ -103,19 +103,10 @@ void new_hair_sallon::setBackMarkerScale(float sx, float sy) {
     }
 }
 
-void new_hair_sallon::setShelfItemsEnabled(bool enabled) {
-    for (int i = 1; i <= kShelfItems; ++i) shelfItems[i]->setEnabled(enabled);
-}
+kit::ToolShelf new_hair_sallon::shelf() const { return {toolShelf, {shelfItems + 1, size_t(kShelfItems)}}; }
 
-void new_hair_sallon::lockShelf(int position) {
-    setShelfItemsEnabled(false);
-    shelfItems[position]->setVisible(false);
-}
-
-void new_hair_sallon::unlockShelf(int position) {
-    setShelfItemsEnabled(true);
-    shelfItems[position]->setVisible(true);
-    toolShelf->setEnabled(true);
+kit::HeldTool new_hair_sallon::heldTool(ve::Sprite* tool, int position) const {
+    return {tool, shelfItems[position], nullptr, {}, kit::AtHome::Shown};
 }
 
 void new_hair_sallon::showTooShort() {
@@ -197,7 +188,7 @@ void new_hair_sallon::closeWashing() {
     setTouchInput(true);
     shampooHeld = brushHeld = towelHeld = showerHeld = 0;
     shampooPour = 0;
-    setShelfItemsEnabled(true);
+    shelf().setItemsEnabled(true);
     tag = 0;
     closeButton->setPosition(kPark, kFarPark);
     toolShelf->setVisible(true);

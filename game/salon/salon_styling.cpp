@@ -59,10 +59,9 @@ void new_hair_sallon::restyle(int r, int style) {
 }
 
 void new_hair_sallon::styleMoved(ve::Vec2 p, ve::Sprite* tool, int position, int style) {
-    lockShelf(position);
+    shelf().hold(heldTool(tool, position), p);
     hideShortTips();
     closeEyes();
-    tool->setPosition(p);
     auto firstOverlapped = [&](int from, int to) {
         for (int r = from; r <= to; ++r)
             if (kit::overlaps(tool, regionMarker[r])) return r;
@@ -78,8 +77,7 @@ void new_hair_sallon::styleMoved(ve::Vec2 p, ve::Sprite* tool, int position, int
 }
 
 void new_hair_sallon::styleEnded(ve::Sprite* tool, int position, int& flag) {
-    unlockShelf(position);
-    tool->setPosition(kToolPark);
+    shelf().putBack(heldTool(tool, position), kToolPark);
     flag = 0;
     showOpenEyes();
 }
@@ -117,8 +115,11 @@ void new_hair_sallon::dryer_anim6(float) { flutter(6, false); }
 void new_hair_sallon::dryerMoved(ve::Vec2 p) {
     shelfItems[kDoubleBraidItem]->setEnabled(false);
     hideShortTips();
-    dryerSprite->setPosition(p);
-    airPoint->setPosition(p + kAirOffset);
+    // Only the double braid is locked; the air blows from a point below the dryer.
+    kit::HeldTool dryer = heldTool(dryerSprite, kDryerItem);
+    dryer.dot = airPoint;
+    dryer.dotOffset = kAirOffset;
+    dryer.follow(p);
     shelfItems[kDryerItem]->setVisible(false);
     shelfItems[kDryerItem]->setEnabled(false);
     closeEyes();
@@ -130,29 +131,23 @@ void new_hair_sallon::dryerMoved(ve::Vec2 p) {
         ve::Sprite* piece = regionPiece[f.region];
         piece->stopAllActions();
         unschedule(f.method);
-        piece->setScaleX(scaleX);
-        piece->setScaleY(scaleY);
+        scaled(piece);
     }
 }
 
 void new_hair_sallon::dryerEnded(ve::Vec2) {
-    setShelfItemsEnabled(true);
-    toolShelf->setEnabled(true);
+    shelf().putBack(heldTool(dryerSprite, kDryerItem), {2000, 2000});
     for (const salon::Flutter& f : salon::kFlutters) unschedule(f.method);
     // Every flutter still running stops: a tilt runs from wherever its piece stood, so on a
     // combed piece it would turn the piece back to its comb tilt after the reset below.
     for (const salon::Flutter& f : salon::kFlutters) {
         ve::Sprite* piece = regionPiece[f.region];
         piece->stopAllActions();
-        piece->setScaleX(scaleX);
-        piece->setScaleY(scaleY);
+        scaled(piece);
         piece->setRotation(0);
     }
     placeMarkers(salon::kHomeSpots);
     airPoint->setPosition(kAirParked);
-    dryerSprite->setPosition(2000, 2000);
-    shelfItems[kDryerItem]->setVisible(true);
-    shelfItems[kDryerItem]->setEnabled(true);
     showOpenEyes();
     dryerActive = 0;
 }
@@ -161,12 +156,9 @@ void new_hair_sallon::dryerEnded(ve::Vec2) {
 
 void new_hair_sallon::combMoved(ve::Vec2 p) {
     hideShortTips();
-    setShelfItemsEnabled(false);
     showOpenEyes();
     combSprite->setRotation(kCombTiltOfTool);
-    combSprite->setPosition(p);
-    shelfItems[kCombItem]->setVisible(false);
-    shelfItems[kCombItem]->setEnabled(false);
+    shelf().hold(heldTool(combSprite, kCombItem), p);
     for (const salon::CombTilt& t : salon::kCombTilts) {
         if (!kit::overlaps(combSprite, regionMarker[t.region])) continue;
         regionPiece[t.region]->setRotation(t.rotation);
@@ -175,28 +167,20 @@ void new_hair_sallon::combMoved(ve::Vec2 p) {
 }
 
 void new_hair_sallon::combEnded(ve::Vec2) {
-    setShelfItemsEnabled(true);
-    combSprite->setPosition(2000, 20000);
-    toolShelf->setEnabled(true);
-    shelfItems[kCombItem]->setVisible(true);
-    shelfItems[kCombItem]->setEnabled(true);
+    shelf().putBack(heldTool(combSprite, kCombItem), {2000, 20000});
     combActive = 0;
 }
 
 // ---- braids -------------------------------------------------------------------------------------
 
 void new_hair_sallon::takeBraidTool(ve::Sprite* tool, int position, ve::Vec2 p) {
-    setShelfItemsEnabled(false);
     showOpenEyes();
-    tool->setPosition(p);
-    shelfItems[position]->setVisible(false);
-    shelfItems[position]->setEnabled(false);
+    shelf().hold(heldTool(tool, position), p);
 }
 
 void new_hair_sallon::refuseBraid(ve::Sprite* tool, int position, int& flag) {
     showTooShort();
-    tool->setPosition(kBraidToolPark);
-    unlockShelf(position);
+    shelf().putBack(heldTool(tool, position), kBraidToolPark);
     flag = 0;
 }
 
@@ -221,8 +205,7 @@ void new_hair_sallon::doubleBraidMoved(ve::Vec2 p) {
 }
 
 void new_hair_sallon::doubleBraidEnded(ve::Vec2) {
-    unlockShelf(kDoubleBraidItem);
-    doubleBraidSprite->setPosition(kBraidToolPark);
+    shelf().putBack(heldTool(doubleBraidSprite, kDoubleBraidItem), kBraidToolPark);
     doubleBraidActive = 0;
 }
 
@@ -244,7 +227,6 @@ void new_hair_sallon::singleBraidMoved(ve::Vec2 p) {
 }
 
 void new_hair_sallon::singleBraidEnded(ve::Vec2) {
-    unlockShelf(kSingleBraidItem);
-    singleBraidSprite->setPosition(kBraidToolPark);
+    shelf().putBack(heldTool(singleBraidSprite, kSingleBraidItem), kBraidToolPark);
     singleBraidActive = 0;
 }

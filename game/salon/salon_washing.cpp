@@ -43,7 +43,7 @@ void new_hair_sallon::bottleBegan(ve::Vec2) {
 
 void new_hair_sallon::bottleMoved(ve::Vec2 p) {
     hideShortTips();
-    setShelfItemsEnabled(false);
+    shelf().setItemsEnabled(false);
     shampooBottle->setPosition(p);
     if (kit::overlaps(shampooBottle, pourTarget)) {
         shampooPour = 1;

@@ -31,7 +31,7 @@ public:
 const kit::ByGirl kBodies{"girl1_body.png", "girl2_body.png", "girl3_body.png", "girl4_body.png"};
 
 const kit::SpriteRow<TableLayer> kRows[] = {
-    {"body", kit::member<&TableLayer::body>, nullptr, 384, 512, 1, {}, &kBodies},
+    {"body", kit::member<&TableLayer::body>, nullptr, 384, 512, 1, {}, {}, &kBodies},
     {"spot1", kit::element<&TableLayer::spots, 0>, "spot.png", 100, 200, 3, {false, 255, {}}},
     {"spot2", kit::element<&TableLayer::spots, 1>, "spot.png", 300, 400, 3, {true, 40, {10, 20, 30}}},
 };
@@ -80,7 +80,7 @@ TEST_F(KitTest, RowsAreBuiltInOrderPlacedScaledAndNamedOnce) {
 // names no field; the rows after it are built.
 TEST_F(KitTest, ARowWithNoPictureForAnUnknownGirlIsNotBuilt) {
     const kit::SpriteRow<TableLayer> rows[] = {
-        {"body", kit::member<&TableLayer::body>, kit::kNoPicture, 384, 512, 1, {}, &kBodies},
+        {"body", kit::member<&TableLayer::body>, kit::kNoPicture, 384, 512, 1, {}, {}, &kBodies},
         {"spot1", kit::element<&TableLayer::spots, 0>, "spot.png", 100, 200, 3},
     };
     for (int girl : {2, 0, 9}) {
