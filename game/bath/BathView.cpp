@@ -9,11 +9,11 @@
 #include "game/shell/host.h"
 
 namespace {
-const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
-     {"menu_makeover.png", SceneId::Facial},
-     {"menu_hairspa.png", SceneId::Salon},
-     {"makeup.png", SceneId::Makeup},
-     {"menu_dressup.png", SceneId::Dressup},
+const SettingsMenuConfig kSettings{{SceneId::GirlSelection},
+     {SceneId::Facial},
+     {SceneId::Salon},
+     {SceneId::Makeup},
+     {SceneId::Dressup},
      0.1f, true};
 
 using Row = kit::SpriteRow<BathView>;
@@ -89,12 +89,8 @@ const kit::SpriteGroup<BathView> kHairGroups[] = {
 };
 }  // namespace
 
-ve::Scene* BathView::scene() { return ve::sceneWith<BathView>(); }
-
-BathView* BathView::create() { return createGameLayer<BathView>(); }
-
 // The layout's sprites are named by their rows as they are built; these are the rest.
-BathView::BathView() : ActivityLayer("BathView", kSettings, StartLook::Fresh) {
+BathView::BathView() : SceneLayer("BathView", kSettings, StartLook::Fresh) {
     field("showerSpray", showerSpray);
     // The spray follows the finger only while the shower is in hand.
     parks("showerSpray", [this] { return showerHeld; });
@@ -146,8 +142,7 @@ const kit::DragTool<BathView, bool> BathView::kHeldTools[6] = {
     {"shower", &BathView::showerHeld, nullptr, &BathView::moveShower, &BathView::releaseShower},
 };
 
-void BathView::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
+void BathView::touchBegan(ve::Vec2 p) {
     // The tap and the shelf buttons, the first one under the finger.
     using Start = kit::DragTool<BathView, bool>;
     static const Start kStarts[] = {
@@ -159,15 +154,13 @@ void BathView::onTouchesBegan(const ve::TouchSet& touches) {
         {"towel", nullptr, &BathView::pickTowel, nullptr, nullptr, member<&BathView::towelButton>},
         {"shower", nullptr, &BathView::pickShower, nullptr, nullptr, member<&BathView::showerButton>},
     };
-    kit::dispatchTools(*this, kStarts, ve::TouchPhase::Began, touchPoint);
+    kit::dispatchTools(*this, kStarts, ve::TouchPhase::Began, p);
 }
 
-void BathView::onTouchesMoved(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    kit::dispatchTools(*this, kHeldTools, ve::TouchPhase::Moved, touchPoint);
+void BathView::touchMoved(ve::Vec2 p) {
+    kit::dispatchTools(*this, kHeldTools, ve::TouchPhase::Moved, p);
 }
 
-void BathView::onTouchesEnded(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    kit::dispatchTools(*this, kHeldTools, ve::TouchPhase::Ended, touchPoint);
+void BathView::touchEnded(ve::Vec2 p) {
+    kit::dispatchTools(*this, kHeldTools, ve::TouchPhase::Ended, p);
 }

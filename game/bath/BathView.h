@@ -10,11 +10,7 @@ class ParticleSystem;
 class Sprite;
 }  // namespace ve
 
-class BathView : public ActivityLayer {
-public:
-    static ve::Scene* scene();
-    static BathView* create();
-
+class BathView : public Activity<BathView> {
 protected:
     VE_CREATABLE
     BathView();
@@ -22,9 +18,9 @@ protected:
 public:
     bool init() override;
 
-    void onTouchesBegan(const ve::TouchSet& touches) override;
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
+    void touchBegan(ve::Vec2 p) override;
+    void touchMoved(ve::Vec2 p) override;
+    void touchEnded(ve::Vec2 p) override;
 
     // Timed callbacks.
     void waterwawanim(float dt);

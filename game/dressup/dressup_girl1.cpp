@@ -12,11 +12,11 @@ using Girl = dressup_girl1;
 using Row = kit::SpriteRow<Girl>;
 using kit::member;
 
-const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection, LookStep::ResetLook},
-     {"menu_bath.png", SceneId::Bath},
-     {"menu_hairspa.png", SceneId::Salon, LookStep::ResetLook},
-     {"makeup.png", SceneId::Makeup, LookStep::DressupFlag100},
-     {"menu_makeover.png", SceneId::Facial, LookStep::ResetLook},
+const SettingsMenuConfig kSettings{{SceneId::GirlSelection, LookStep::ResetLook},
+     {SceneId::Bath},
+     {SceneId::Salon, LookStep::ResetLook},
+     {SceneId::Makeup, LookStep::DressupFlag100},
+     {SceneId::Facial, LookStep::ResetLook},
      0.1f, false};
 
 // ---- the girl ---------------------------------------------------------------------------------
@@ -96,12 +96,8 @@ const kit::LookRow<Girl> kFaceLook[] = {
 
 }  // namespace
 
-ve::Scene* dressup_girl1::scene() { return ve::sceneWith<dressup_girl1>(); }
-
-dressup_girl1* dressup_girl1::create() { return createGameLayer<dressup_girl1>(); }
-
 // The girl's layers are named by their rows as they are built.
-dressup_girl1::dressup_girl1() : ActivityLayer("dressup_girl1", kSettings) {
+dressup_girl1::dressup_girl1() : SceneLayer("dressup_girl1", kSettings) {
     field("wardrobeCategory", wardrobeCategory);
     field("pageCounters", pageCounters);
     field("upArrowItem", upArrowItem);
@@ -144,11 +140,6 @@ void dressup_girl1::applyFaceLook() { kit::applyLook(*this, kFaceLook); }
 
 // ---- touches ------------------------------------------------------------------------------------
 
-void dressup_girl1::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    if (kit::hit(wardrobeCloseMark, touchPoint)) closeWardrobe();
+void dressup_girl1::touchBegan(ve::Vec2 p) {
+    if (kit::hit(wardrobeCloseMark, p)) closeWardrobe();
 }
-
-void dressup_girl1::onTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
-
-void dressup_girl1::onTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }

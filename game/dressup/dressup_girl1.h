@@ -15,11 +15,7 @@ namespace ve {
 class Sprite;
 }  // namespace ve
 
-class dressup_girl1 : public ActivityLayer {
-public:
-    static ve::Scene* scene();
-    static dressup_girl1* create();
-
+class dressup_girl1 : public Activity<dressup_girl1> {
 protected:
     VE_CREATABLE
     dressup_girl1();
@@ -27,9 +23,8 @@ protected:
 public:
     bool init() override;
 
-    void onTouchesBegan(const ve::TouchSet& touches) override;
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
+    // A touch on the close mark brings the main column back.
+    void touchBegan(ve::Vec2 p) override;
 
     // Builds the main column and the seven category columns (called once, at the end of creation).
     void createSlidingLayer();

@@ -94,8 +94,7 @@ void dressup_girl1::nameWardrobe() {
         const ColumnSpec& c = kColumnSpecs[slot];
         field(c.field, this->*c.column);
         for (int n = c.firstNumber; n <= c.lastNumber; ++n)
-            field(std::string(c.field) + "[" + std::to_string(c.tagBase + n) + "]",
-                  columnItems[slot][n - c.firstNumber]);
+            field(kit::indexed(c.field, c.tagBase + n), columnItems[slot][n - c.firstNumber]);
     }
     // What the runner's monkey may find inside the window: the close mark and the columns only
     // while their category is open (the main column while none is).

@@ -163,15 +163,12 @@ void wedding_makeover::cucumberCheck() {
 
 // --- touch phases ------------------------------------------------------------------------------
 
-void wedding_makeover::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
+void wedding_makeover::touchBegan(ve::Vec2 p) {
     picking_.touchBegan();
-    maskTouchBegan(touchPoint);
+    maskTouchBegan(p);
 }
 
-void wedding_makeover::onTouchesMoved(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    const ve::Vec2 p = touchPoint;
+void wedding_makeover::touchMoved(ve::Vec2 p) {
     if (brushKind != 0) paint(p);
     if (towelKind != 0) wipe(p);
     // A shower held high ends the whole move: no tool and no washing for this event.
@@ -180,10 +177,9 @@ void wedding_makeover::onTouchesMoved(const ve::TouchSet& touches) {
     if (showerKind != 0) wash();
 }
 
-void wedding_makeover::onTouchesEnded(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
+void wedding_makeover::touchEnded(ve::Vec2 p) {
     maskTouchEnded();
     // The tap that picked a tool keeps it in hand; otherwise the tool in hand goes back, and
     // with none in hand a tap may take the cucumbers off.
-    if (kit::endTools(*this, kToolOrder, touchPoint, picking_) == kit::TouchEnd::NoTool) cucumberCheck();
+    if (kit::endTools(*this, kToolOrder, p, picking_) == kit::TouchEnd::NoTool) cucumberCheck();
 }

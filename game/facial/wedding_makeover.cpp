@@ -19,11 +19,11 @@ namespace {
 
 using W = wedding_makeover;
 
-const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
-     {"menu_bath.png", SceneId::Bath},
-     {"menu_hairspa.png", SceneId::Salon},
-     {"menu_dressup.png", SceneId::Dressup},
-     {"makeup.png", SceneId::Makeup},
+const SettingsMenuConfig kSettings{{SceneId::GirlSelection},
+     {SceneId::Bath},
+     {SceneId::Salon},
+     {SceneId::Dressup},
+     {SceneId::Makeup},
      0.1f, false};
 
 // Full-screen pictures are scaled by the window; tools and kit pieces by the item rule, hit dots
@@ -148,11 +148,7 @@ constexpr int kArrowZ = 100;
 
 }  // namespace
 
-ve::Scene* wedding_makeover::scene() { return ve::sceneWith<wedding_makeover>(); }
-
-wedding_makeover* wedding_makeover::create() { return createGameLayer<wedding_makeover>(); }
-
-wedding_makeover::wedding_makeover() : ActivityLayer("wedding_makeover", kSettings, StartLook::Fresh) {
+wedding_makeover::wedding_makeover() : SceneLayer("wedding_makeover", kSettings, StartLook::Fresh) {
     field("shelfPage", shelfPage);
     field("cutterOn", cutterOn);
     field("pimpleOn", pimpleOn);
@@ -255,7 +251,7 @@ void wedding_makeover::declareParkedNodes() {
         parks(kitSprites[k][0], [this, kind] { return kitOut == kind || brushKind == kind; });
         parks(kitSprites[k][1], [this, kind] { return kitOut == kind; });
         parks(kitSprites[k][2], [this, kind] { return kitOut == kind || showerKind == kind; });
-        parks("towelCursors[" + std::to_string(k) + "]", [this, kind] { return towelKind == kind; });
+        parks(kit::indexed("towelCursors", k), [this, kind] { return towelKind == kind; });
     }
     parks("showerSpray", [this] { return showerKind != 0; });
     parks("cucumberLeft", [this] { return cucumbersOn == 1; });

@@ -27,11 +27,7 @@ class RenderTexture;
 class Sprite;
 }  // namespace ve
 
-class wedding_makeover : public ActivityLayer {
-public:
-    static ve::Scene* scene();
-    static wedding_makeover* create();
-
+class wedding_makeover : public Activity<wedding_makeover> {
 protected:
     VE_CREATABLE
     wedding_makeover();
@@ -39,9 +35,9 @@ protected:
 public:
     bool init() override;
 
-    void onTouchesBegan(const ve::TouchSet& touches) override;
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
+    void touchBegan(ve::Vec2 p) override;
+    void touchMoved(ve::Vec2 p) override;
+    void touchEnded(ve::Vec2 p) override;
 
     // Panel buttons: the four mask creams ...
     void bluemask_cream1(ve::Ref* sender);

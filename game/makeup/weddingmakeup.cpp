@@ -14,11 +14,11 @@
 using namespace makeup;
 
 namespace {
-const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
-     {"menu_bath.png", SceneId::Bath},
-     {"menu_hairspa.png", SceneId::Salon},
-     {"menu_dressup.png", SceneId::Dressup},
-     {"menu_makeover.png", SceneId::Facial},
+const SettingsMenuConfig kSettings{{SceneId::GirlSelection},
+     {SceneId::Bath},
+     {SceneId::Salon},
+     {SceneId::Dressup},
+     {SceneId::Facial},
      0.1f, false};
 
 // Menu items show their pictures through child sprites, and a tint does not pass from a node to
@@ -30,11 +30,7 @@ void tintItem(ve::ImageItem* item, ve::Rgb c) {
 }
 }  // namespace
 
-ve::Scene* weddingmakeup::scene() { return ve::sceneWith<weddingmakeup>(); }
-
-weddingmakeup* weddingmakeup::create() { return createGameLayer<weddingmakeup>(); }
-
-weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
+weddingmakeup::weddingmakeup() : SceneLayer("weddingmakeup", kSettings) {
     field("rowPages", rowPages);
     field("openCategory", openCategory);
     field("activeTool", activeTool);
@@ -55,7 +51,7 @@ weddingmakeup::weddingmakeup() : ActivityLayer("weddingmakeup", kSettings) {
         field(info.field, itemRows[r]);
         if (!info.tagged) continue;
         for (int tag = info.firstTag; tag <= info.lastTag; ++tag)
-            field(std::string(info.field) + "[" + std::to_string(tag) + "]", rowItems[r][tag]);
+            field(kit::indexed(info.field, tag), rowItems[r][tag]);
     }
     field("dragStrips", dragStrips);
     field("nextPageItem", nextPageItem);
@@ -232,22 +228,19 @@ void weddingmakeup::blank_method(ve::Ref*) {}
 // Panel items (the rows) are served before this layer in every phase, so an item's action runs
 // before this layer's end of the same touch.
 
-void weddingmakeup::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
+void weddingmakeup::touchBegan(ve::Vec2 p) {
     picking.touchBegan();
     if (activeTool == kBlushBrush) blushLayer->setVisible(true);
-    if (kit::hit(closeMark, touchPoint)) closeCategory();
+    if (kit::hit(closeMark, p)) closeCategory();
 }
 
-void weddingmakeup::onTouchesMoved(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    lastDragPoint = touchPoint;
+void weddingmakeup::touchMoved(ve::Vec2 p) {
+    lastDragPoint = p;
     dragSeen = true;
-    kit::dispatchTools(*this, kToolDispatch, ve::TouchPhase::Moved, touchPoint);
+    kit::dispatchTools(*this, kToolDispatch, ve::TouchPhase::Moved, p);
 }
 
-void weddingmakeup::onTouchesEnded(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
+void weddingmakeup::touchEnded(ve::Vec2 p) {
     // The touch that picked a tool keeps it in hand for the next one.
-    kit::endTools(*this, kToolDispatch, touchPoint, picking);
+    kit::endTools(*this, kToolDispatch, p, picking);
 }

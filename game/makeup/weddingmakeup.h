@@ -31,11 +31,7 @@ namespace makeup {
 struct ToolInfo;
 }
 
-class weddingmakeup : public ActivityLayer {
-public:
-    static ve::Scene* scene();
-    static weddingmakeup* create();
-
+class weddingmakeup : public Activity<weddingmakeup> {
 protected:
     VE_CREATABLE
     weddingmakeup();
@@ -43,9 +39,9 @@ protected:
 public:
     bool init() override;
 
-    void onTouchesBegan(const ve::TouchSet& touches) override;
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
+    void touchBegan(ve::Vec2 p) override;
+    void touchMoved(ve::Vec2 p) override;
+    void touchEnded(ve::Vec2 p) override;
 
     // Category buttons of the bar.
     void blush_method();

@@ -17,11 +17,11 @@ using salon::kRegionTable;
 using Salon = new_hair_sallon;
 
 namespace {
-const SettingsMenuConfig kSettings{{"menu_menu.png", SceneId::GirlSelection},
-     {"menu_bath.png", SceneId::Bath},
-     {"menu_makeover.png", SceneId::Facial},
-     {"makeup.png", SceneId::Makeup},
-     {"menu_dressup.png", SceneId::Dressup},
+const SettingsMenuConfig kSettings{{SceneId::GirlSelection},
+     {SceneId::Bath},
+     {SceneId::Facial},
+     {SceneId::Makeup},
+     {SceneId::Dressup},
      0.5f, false};
 
 const kit::ByGirl kBodies{"body_hairspa_ipad.png", "hairspa_char_2.png", "hairspa_char_3.png", "hairspa_char_4.png"};
@@ -104,11 +104,7 @@ constexpr float kShelfGap = 85;
 
 }  // namespace
 
-ve::Scene* new_hair_sallon::scene() { return ve::sceneWith<new_hair_sallon>(); }
-
-new_hair_sallon* new_hair_sallon::create() { return createGameLayer<new_hair_sallon>(); }
-
-new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings, StartLook::Fresh) {
+new_hair_sallon::new_hair_sallon() : SceneLayer("new_hair_sallon", kSettings, StartLook::Fresh) {
     field("toolPage", toolPage);
     field("colourPage", colourPage);
     field("pagingMode", pagingMode);
@@ -144,9 +140,9 @@ new_hair_sallon::new_hair_sallon() : ActivityLayer("new_hair_sallon", kSettings,
     field("regionMarker", regionMarker);
     field("showerParticles", showerParticles);
     field("toolShelf", toolShelf);
-    for (int i = 1; i <= kShelfItems; ++i) field("toolShelf[" + std::to_string(i) + "]", shelfItems[i]);
+    for (int i = 1; i <= kShelfItems; ++i) field(kit::indexed("toolShelf", i), shelfItems[i]);
     field("colourPanel", colourPanel);
-    for (int n = 1; n <= kColours; ++n) field("colourPanel[" + std::to_string(n) + "]", colourItems[n]);
+    for (int n = 1; n <= kColours; ++n) field(kit::indexed("colourPanel", n), colourItems[n]);
 }
 
 bool new_hair_sallon::init() {

@@ -28,11 +28,7 @@ struct ToolButton;
 struct MarkerSpot;
 }  // namespace salon
 
-class new_hair_sallon : public ActivityLayer {
-public:
-    static ve::Scene* scene();
-    static new_hair_sallon* create();
-
+class new_hair_sallon : public Activity<new_hair_sallon> {
 protected:
     VE_CREATABLE
     new_hair_sallon();
@@ -40,9 +36,9 @@ protected:
 public:
     bool init() override;
 
-    void onTouchesBegan(const ve::TouchSet& touches) override;
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
+    void touchBegan(ve::Vec2 p) override;
+    void touchMoved(ve::Vec2 p) override;
+    void touchEnded(ve::Vec2 p) override;
 
     // Shelf buttons, by shelf position 1..11.
     void shampoo_method();

@@ -215,18 +215,15 @@ void new_hair_sallon::closeWashing() {
 
 // ---- touch dispatch -----------------------------------------------------------------------------
 
-void new_hair_sallon::onTouchesBegan(const ve::TouchSet& touches) {
+void new_hair_sallon::touchBegan(ve::Vec2 p) {
     picking_.touchBegan();
-    touchPoint = locationOf(touches);
-    kit::dispatchTools(*this, kBeganOrder, ve::TouchPhase::Began, touchPoint);
+    kit::dispatchTools(*this, kBeganOrder, ve::TouchPhase::Began, p);
 }
 
-void new_hair_sallon::onTouchesMoved(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    kit::dispatchTools(*this, kMoveOrder, ve::TouchPhase::Moved, touchPoint);
+void new_hair_sallon::touchMoved(ve::Vec2 p) {
+    kit::dispatchTools(*this, kMoveOrder, ve::TouchPhase::Moved, p);
 }
 
-void new_hair_sallon::onTouchesEnded(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    kit::endTools(*this, kEndOrder, touchPoint, picking_);
+void new_hair_sallon::touchEnded(ve::Vec2 p) {
+    kit::endTools(*this, kEndOrder, p, picking_);
 }

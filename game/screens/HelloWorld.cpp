@@ -35,11 +35,7 @@ constexpr const char* kSoundOff = "level_SOUNDF.png";
 constexpr float kPulseSeconds = 0.1f;
 }  // namespace
 
-ve::Scene* HelloWorld::scene() { return ve::sceneWith<HelloWorld>(); }
-
-HelloWorld* HelloWorld::create() { return createGameLayer<HelloWorld>(); }
-
-HelloWorld::HelloWorld() : GameLayer("HelloWorld") {
+HelloWorld::HelloWorld() : SceneLayer("HelloWorld") {
     field("background", background);
     field("titleSprite", titleSprite);
     field("car1Sprite", car1Sprite);

@@ -4,11 +4,7 @@
 #pragma once
 #include "game/shell/GameLayer.h"
 
-class HelloWorld : public GameLayer {
-public:
-    static ve::Scene* scene();
-    static HelloWorld* create();
-
+class HelloWorld : public SceneLayer<HelloWorld> {
 protected:
     VE_CREATABLE
     HelloWorld();

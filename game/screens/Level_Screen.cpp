@@ -25,11 +25,7 @@ const ActivityRow& rowOf(int index) {
 }
 }  // namespace
 
-ve::Scene* Level_Screen::scene() { return ve::sceneWith<Level_Screen>(); }
-
-Level_Screen* Level_Screen::create() { return createGameLayer<Level_Screen>(); }
-
-Level_Screen::Level_Screen() : CarouselScreen("Level_Screen", kActivities) {
+Level_Screen::Level_Screen() : SceneLayer("Level_Screen", kActivities) {
     field("activityPicture", activityPicture);
 }
 

@@ -5,11 +5,7 @@
 #include "game/screens/CarouselScreen.h"
 #include "game/shell/navigation.h"
 
-class Level_Screen : public CarouselScreen {
-public:
-    static ve::Scene* scene();
-    static Level_Screen* create();
-
+class Level_Screen : public SceneLayer<Level_Screen, CarouselScreen> {
 protected:
     VE_CREATABLE
     Level_Screen();

@@ -16,11 +16,7 @@ const char* const kGirlPictures[girl1_selection::kGirls] = {
 };
 }  // namespace
 
-ve::Scene* girl1_selection::scene() { return ve::sceneWith<girl1_selection>(); }
-
-girl1_selection* girl1_selection::create() { return createGameLayer<girl1_selection>(); }
-
-girl1_selection::girl1_selection() : CarouselScreen("girl1_selection", kGirls) {
+girl1_selection::girl1_selection() : SceneLayer("girl1_selection", kGirls) {
     field("girlPicture", girlPicture);
 }
 

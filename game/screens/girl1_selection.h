@@ -3,11 +3,7 @@
 #pragma once
 #include "game/screens/CarouselScreen.h"
 
-class girl1_selection : public CarouselScreen {
-public:
-    static ve::Scene* scene();
-    static girl1_selection* create();
-
+class girl1_selection : public SceneLayer<girl1_selection, CarouselScreen> {
 protected:
     VE_CREATABLE
     girl1_selection();

@@ -52,12 +52,15 @@ ve::Menu* ActivityLayer::addButton(ve::ImageItem*& item, ve::Menu*& menu, const 
 void ActivityLayer::buildSettingsMenu() {
     menuState = 1;
     ve::Menu* six[] = {
-        addButton(homeItem, homeMenu, config_.home.picture, &ActivityLayer::home),
-        addButton(moreItem, moreMenu, config_.more.picture, &ActivityLayer::more),
+        addButton(homeItem, homeMenu, settingsPicture(config_.home.target), &ActivityLayer::home),
+        addButton(moreItem, moreMenu, settingsPicture(config_.more.target), &ActivityLayer::more),
         addButton(soundItem, soundMenu, soundPicture(), &ActivityLayer::sound),
-        addButton(makeoverviewItem, makeoverviewMenu, config_.makeoverview.picture, &ActivityLayer::makeoverview),
-        addButton(makeupviewItem, makeupviewMenu, config_.makeupview.picture, &ActivityLayer::makeupview),
-        addButton(dressupviewItem, dressupviewMenu, config_.dressupviewbtn.picture, &ActivityLayer::dressupviewbtn),
+        addButton(makeoverviewItem, makeoverviewMenu, settingsPicture(config_.makeoverview.target),
+                  &ActivityLayer::makeoverview),
+        addButton(makeupviewItem, makeupviewMenu, settingsPicture(config_.makeupview.target),
+                  &ActivityLayer::makeupview),
+        addButton(dressupviewItem, dressupviewMenu, settingsPicture(config_.dressupviewbtn.target),
+                  &ActivityLayer::dressupviewbtn),
     };
     for (ve::Menu* m : six) {
         m->setVisible(false);
@@ -121,3 +124,30 @@ void ActivityLayer::makeupview(ve::Ref*) { go(config_.makeupview); }
 void ActivityLayer::dressupviewbtn(ve::Ref*) { go(config_.dressupviewbtn); }
 
 void ActivityLayer::onBackKey() { changeScene(SceneId::GirlSelection); }
+
+void ActivityLayer::onTouchesBegan(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    touchBegan(touchPoint);
+}
+
+void ActivityLayer::onTouchesMoved(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    touchMoved(touchPoint);
+}
+
+void ActivityLayer::onTouchesEnded(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    touchEnded(touchPoint);
+}
+
+const char* ActivityLayer::settingsPicture(SceneId target) {
+    switch (target) {
+    case SceneId::Bath: return "menu_bath.png";
+    case SceneId::Salon: return "menu_hairspa.png";
+    case SceneId::Facial: return "menu_makeover.png";
+    case SceneId::Makeup: return "makeup.png";
+    case SceneId::Dressup: return "menu_dressup.png";
+    case SceneId::GirlSelection: return "menu_menu.png";
+    default: return "menu_menu.png";  // no settings button leads to the title or the chooser
+    }
+}

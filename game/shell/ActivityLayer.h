@@ -10,8 +10,8 @@
 // What a settings button does just before it changes the scene.
 enum class LookStep { None, ResetLook, DressupFlag100 };
 
+// A button leads to a scene and shows that scene's picture (settingsPicture).
 struct SettingsButton {
-    const char* picture;
     SceneId target;
     LookStep step = LookStep::None;
 };
@@ -48,6 +48,15 @@ public:
     // Every activity's back key leads to the girl selection (which clears the look itself).
     void onBackKey() override;
 
+    // A scene acts on one touch of the set: touchPoint takes its location, then the scene's
+    // touchBegan / touchMoved / touchEnded run with it (a cancelled touch ends).
+    void onTouchesBegan(const ve::TouchSet& touches) final;
+    void onTouchesMoved(const ve::TouchSet& touches) final;
+    void onTouchesEnded(const ve::TouchSet& touches) final;
+
+    // The picture of the settings button that leads to `target`.
+    static const char* settingsPicture(SceneId target);
+
     const SettingsMenuConfig& settingsConfig() const { return config_; }
 
     static constexpr ve::Vec2 kClosed{69, 829};
@@ -61,6 +70,10 @@ protected:
     // Builds the seven menus closed (six hidden at the settings button), z 100, the six buttons
     // first and the settings menu last.
     void buildSettingsMenu();
+    // The scene's answer to each touch phase (nothing by default).
+    virtual void touchBegan(ve::Vec2) {}
+    virtual void touchMoved(ve::Vec2) {}
+    virtual void touchEnded(ve::Vec2) {}
 
 private:
     void go(const SettingsButton& b);
@@ -68,3 +81,7 @@ private:
     SettingsMenuConfig config_;
     StartLook startLook_;
 };
+
+// An activity class T derives from Activity<T>: the activity layer with T's scene() and create().
+template <class T>
+using Activity = SceneLayer<T, ActivityLayer>;

@@ -65,3 +65,15 @@ template <class T>
 T* createGameLayer() {
     return ve::createLayer<T>();
 }
+
+// The scene() and create() every scene class T has, written once: T derives from
+// SceneLayer<T, Base> where it would derive from Base (GameLayer or a layer built on it).
+template <class T, class Base = GameLayer>
+class SceneLayer : public Base {
+public:
+    static ve::Scene* scene() { return ve::sceneWith<T>(); }
+    static T* create() { return createGameLayer<T>(); }
+
+protected:
+    using Base::Base;
+};
