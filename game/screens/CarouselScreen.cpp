@@ -2,6 +2,8 @@
 
 #include "engine/action.h"
 #include "engine/texture.h"
+#include "game/shell/GoogleAnalytics.h"
+#include "game/shell/globals.h"
 
 namespace {
 struct FrameRow {
@@ -21,13 +23,27 @@ const FrameRow kFrame[] = {
 constexpr float kPulseSeconds = 0.1f;
 }  // namespace
 
-CarouselScreen::CarouselScreen(const char* className, int lastIndex) : GameLayer(className), lastIndex_(lastIndex) {
+CarouselScreen::CarouselScreen(const char* className, int lastIndex, const char* screenName)
+    : GameLayer(className), lastIndex_(lastIndex), screenName_(screenName) {
     field("background", background);
     field("carSprite", carSprite);
     field("nextArrow", nextArrow);
     field("prevArrow", prevArrow);
     field("backButton", backButton);
     field("carouselIndex", carouselIndex);
+}
+
+bool CarouselScreen::init() {
+    if (!GameLayer::init()) return false;
+    greetHost();
+    setBackKeyInput(true);
+    resetLook();
+    carouselIndex = 1;
+    setTouchInput(true);
+    readWinSize();
+    buildFrame();
+    reportScreenView(this, screenName_);
+    return true;
 }
 
 void CarouselScreen::buildFrame() {

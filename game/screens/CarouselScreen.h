@@ -11,13 +11,21 @@ public:
                *backButton = nullptr;
     int carouselIndex = 0;
 
+    // The start both screens share: the host told (greetHost), the back key on, the look cleared,
+    // the carousel at index 1, touches on, the frame built and the screen view reported.
+    bool init() override;
+
     // Moved and ended touches only update touchPoint; each screen handles the began phase.
     void onTouchesMoved(const ve::TouchSet& touches) override;
     void onTouchesEnded(const ve::TouchSet& touches) override;
 
 protected:
-    // lastIndex: the highest carousel index (the lowest is always 1).
-    CarouselScreen(const char* className, int lastIndex);
+    // lastIndex: the highest carousel index (the lowest is always 1); screenName: the name the
+    // screen view is reported under.
+    CarouselScreen(const char* className, int lastIndex, const char* screenName);
+
+    // What the screen tells the host first when it starts.
+    virtual void greetHost() = 0;
 
     // The carousel picture's field of the concrete screen (girlPicture, activityPicture).
     virtual ve::Sprite*& carouselPicture() = 0;
@@ -38,4 +46,5 @@ protected:
 private:
     void showIndexPicture();
     int lastIndex_;
+    const char* screenName_;
 };

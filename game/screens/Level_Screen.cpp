@@ -1,7 +1,6 @@
 #include "game/screens/Level_Screen.h"
 
 #include "engine/audio.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
 
@@ -25,7 +24,7 @@ const ActivityRow& rowOf(int index) {
 }
 }  // namespace
 
-Level_Screen::Level_Screen() : SceneLayer("Level_Screen", kActivities) {
+Level_Screen::Level_Screen() : SceneLayer("Level_Screen", kActivities, "Level_Screen") {
     field("activityPicture", activityPicture);
 }
 
@@ -37,18 +36,9 @@ const char* Level_Screen::previewOf(int index, int girl) {
 
 const char* Level_Screen::pictureFor(int index) const { return previewOf(index, girlid); }
 
-bool Level_Screen::init() {
-    if (!GameLayer::init()) return false;
+void Level_Screen::greetHost() {
     showMore();
     mainScreenFalse();
-    setBackKeyInput(true);
-    resetLook();
-    setTouchInput(true);
-    readWinSize();
-    carouselIndex = 1;
-    buildFrame();
-    reportScreenView(this, "Level_Screen");
-    return true;
 }
 
 void Level_Screen::onTouchesBegan(const ve::TouchSet& touches) {

@@ -11,7 +11,6 @@ protected:
     Level_Screen();
 
 public:
-    bool init() override;
     void onBackKey() override;
     void onTouchesBegan(const ve::TouchSet& touches) override;
 
@@ -25,6 +24,7 @@ public:
     static const char* previewOf(int index, int girl);
 
 protected:
+    void greetHost() override;
     ve::Sprite*& carouselPicture() override { return activityPicture; }
     const char* pictureFor(int index) const override;
 };

@@ -1,7 +1,6 @@
 #include "game/screens/girl1_selection.h"
 
 #include "engine/audio.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
 
@@ -16,7 +15,7 @@ const char* const kGirlPictures[girl1_selection::kGirls] = {
 };
 }  // namespace
 
-girl1_selection::girl1_selection() : SceneLayer("girl1_selection", kGirls) {
+girl1_selection::girl1_selection() : SceneLayer("girl1_selection", kGirls, "Girl1_Selection") {
     field("girlPicture", girlPicture);
 }
 
@@ -24,18 +23,9 @@ const char* girl1_selection::pictureOf(int index) {
     return kGirlPictures[(index >= 1 && index <= kGirls) ? index - 1 : 0];
 }
 
-bool girl1_selection::init() {
-    if (!GameLayer::init()) return false;
+void girl1_selection::greetHost() {
     mainScreenFalse();
     requestAdvertisement();
-    setBackKeyInput(true);
-    resetLook();
-    carouselIndex = 1;
-    setTouchInput(true);
-    readWinSize();
-    buildFrame();
-    reportScreenView(this, "Girl1_Selection");
-    return true;
 }
 
 void girl1_selection::onTouchesBegan(const ve::TouchSet& touches) {

@@ -9,7 +9,6 @@ protected:
     girl1_selection();
 
 public:
-    bool init() override;
     void onBackKey() override;
     void onTouchesBegan(const ve::TouchSet& touches) override;
 
@@ -20,6 +19,7 @@ public:
     static const char* pictureOf(int index);
 
 protected:
+    void greetHost() override;
     ve::Sprite*& carouselPicture() override { return girlPicture; }
     const char* pictureFor(int index) const override { return pictureOf(index); }
 };
