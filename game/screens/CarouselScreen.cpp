@@ -88,6 +88,14 @@ void CarouselScreen::showIndexPicture() {
     carouselPicture()->setTexture(ve::TextureCache::instance().load(pictureFor(carouselIndex)));
 }
 
-void CarouselScreen::onTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
-
-void CarouselScreen::onTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
+bool CarouselScreen::stepByArrows() {
+    if (hit(nextArrow)) {
+        stepNext();
+        return true;
+    }
+    if (hit(prevArrow)) {
+        stepPrev();
+        return true;
+    }
+    return false;
+}

@@ -15,9 +15,6 @@ public:
     // the carousel at index 1, touches on, the frame built and the screen view reported.
     bool init() override;
 
-    // Moved and ended touches only update touchPoint; each screen handles the began phase.
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
 
 protected:
     // lastIndex: the highest carousel index (the lowest is always 1); screenName: the name the
@@ -41,6 +38,8 @@ protected:
     // carousel picture's texture is swapped (its size stays).
     void stepNext();
     void stepPrev();
+    // A touch on an arrow steps the carousel that way; false when the touch is on neither.
+    bool stepByArrows();
     bool hit(ve::Node* n) const { return n && n->boundingBox().containsPoint(touchPoint); }
 
 private:

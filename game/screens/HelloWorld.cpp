@@ -95,7 +95,3 @@ void HelloWorld::onBackKey() {
     // getInstance logs "Open Web View......" before the host call and "Back Key Click" after it.
     getInstance();
 }
-
-void HelloWorld::onTouchesBegan(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
-void HelloWorld::onTouchesMoved(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }
-void HelloWorld::onTouchesEnded(const ve::TouchSet& touches) { touchPoint = locationOf(touches); }

@@ -12,9 +12,6 @@ protected:
 public:
     bool init() override;
     void onBackKey() override;
-    void onTouchesBegan(const ve::TouchSet& touches) override;
-    void onTouchesMoved(const ve::TouchSet& touches) override;
-    void onTouchesEnded(const ve::TouchSet& touches) override;
 
     void tapPlay(ve::Ref* sender);
     void sound(ve::Ref* sender);

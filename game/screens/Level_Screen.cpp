@@ -41,13 +41,9 @@ void Level_Screen::greetHost() {
     mainScreenFalse();
 }
 
-void Level_Screen::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    if (hit(nextArrow)) {
-        stepNext();
-    } else if (hit(prevArrow)) {
-        stepPrev();
-    } else if (hit(activityPicture)) {
+void Level_Screen::touchBegan(ve::Vec2) {
+    if (stepByArrows()) return;
+    if (hit(activityPicture)) {
         hideMore();
         changeScene(activityOf(carouselIndex));
     } else if (hit(backButton)) {

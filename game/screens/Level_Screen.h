@@ -12,7 +12,7 @@ protected:
 
 public:
     void onBackKey() override;
-    void onTouchesBegan(const ve::TouchSet& touches) override;
+    void touchBegan(ve::Vec2 p) override;
 
     ve::Sprite* activityPicture = nullptr;
 

@@ -28,13 +28,8 @@ void girl1_selection::greetHost() {
     requestAdvertisement();
 }
 
-void girl1_selection::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    if (hit(nextArrow)) {
-        stepNext();
-    } else if (hit(prevArrow)) {
-        stepPrev();
-    } else if (hit(girlPicture) && carouselIndex >= 1 && carouselIndex <= kGirls) {
+void girl1_selection::touchBegan(ve::Vec2) {
+    if (!stepByArrows() && hit(girlPicture) && carouselIndex >= 1 && carouselIndex <= kGirls) {
         girlid = carouselIndex;
         changeScene(SceneId::LevelScreen);
     }

@@ -10,7 +10,7 @@ protected:
 
 public:
     void onBackKey() override;
-    void onTouchesBegan(const ve::TouchSet& touches) override;
+    void touchBegan(ve::Vec2 p) override;
 
     ve::Sprite* girlPicture = nullptr;
 

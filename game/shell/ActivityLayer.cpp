@@ -125,21 +125,6 @@ void ActivityLayer::dressupviewbtn(ve::Ref*) { go(config_.dressupviewbtn); }
 
 void ActivityLayer::onBackKey() { changeScene(SceneId::GirlSelection); }
 
-void ActivityLayer::onTouchesBegan(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    touchBegan(touchPoint);
-}
-
-void ActivityLayer::onTouchesMoved(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    touchMoved(touchPoint);
-}
-
-void ActivityLayer::onTouchesEnded(const ve::TouchSet& touches) {
-    touchPoint = locationOf(touches);
-    touchEnded(touchPoint);
-}
-
 const char* ActivityLayer::settingsPicture(SceneId target) {
     switch (target) {
     case SceneId::Bath: return "menu_bath.png";

@@ -48,12 +48,6 @@ public:
     // Every activity's back key leads to the girl selection (which clears the look itself).
     void onBackKey() override;
 
-    // A scene acts on one touch of the set: touchPoint takes its location, then the scene's
-    // touchBegan / touchMoved / touchEnded run with it (a cancelled touch ends).
-    void onTouchesBegan(const ve::TouchSet& touches) final;
-    void onTouchesMoved(const ve::TouchSet& touches) final;
-    void onTouchesEnded(const ve::TouchSet& touches) final;
-
     // The picture of the settings button that leads to `target`.
     static const char* settingsPicture(SceneId target);
 
@@ -70,10 +64,6 @@ protected:
     // Builds the seven menus closed (six hidden at the settings button), z 100, the six buttons
     // first and the settings menu last.
     void buildSettingsMenu();
-    // The scene's answer to each touch phase (nothing by default).
-    virtual void touchBegan(ve::Vec2) {}
-    virtual void touchMoved(ve::Vec2) {}
-    virtual void touchEnded(ve::Vec2) {}
 
 private:
     void go(const SettingsButton& b);

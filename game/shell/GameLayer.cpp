@@ -29,6 +29,21 @@ ve::Vec2 GameLayer::locationOf(const ve::TouchSet& touches) {
     return touches.empty() ? ve::Vec2() : touches.front()->getLocation();
 }
 
+void GameLayer::onTouchesBegan(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    touchBegan(touchPoint);
+}
+
+void GameLayer::onTouchesMoved(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    touchMoved(touchPoint);
+}
+
+void GameLayer::onTouchesEnded(const ve::TouchSet& touches) {
+    touchPoint = locationOf(touches);
+    touchEnded(touchPoint);
+}
+
 void GameLayer::onEnter() {
     temp = 1;
     ve::Layer::onEnter();

@@ -45,6 +45,12 @@ public:
     // The location of one touch of the set in scene coordinates (the scenes act on one touch).
     static ve::Vec2 locationOf(const ve::TouchSet& touches);
 
+    // A scene acts on one touch of the set: touchPoint takes its location, then the scene's
+    // touchBegan / touchMoved / touchEnded run with it (a cancelled touch ends).
+    void onTouchesBegan(const ve::TouchSet& touches) final;
+    void onTouchesMoved(const ve::TouchSet& touches) final;
+    void onTouchesEnded(const ve::TouchSet& touches) final;
+
     // Entering a scene starts the drag guard afresh: a drag left unfinished on the makeup table's
     // strips must not lock the guarded buttons of the next scene.
     void onEnter() override;
@@ -52,6 +58,10 @@ public:
 protected:
     GameLayer();
     explicit GameLayer(const char* className);
+    // The scene's answer to each touch phase (nothing by default).
+    virtual void touchBegan(ve::Vec2) {}
+    virtual void touchMoved(ve::Vec2) {}
+    virtual void touchEnded(ve::Vec2) {}
     // Declares a parked node (see ParkedNode), usually right after its field().
     void parks(std::string field, std::function<bool()> inUse) { parked_.push_back({std::move(field), std::move(inUse)}); }
 
