@@ -4,9 +4,7 @@
 #include "engine/particles.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
-#include "game/shell/host.h"
 
 namespace {
 const SettingsMenuConfig kSettings{{SceneId::GirlSelection},
@@ -90,7 +88,7 @@ const kit::SpriteGroup<BathView> kHairGroups[] = {
 }  // namespace
 
 // The layout's sprites are named by their rows as they are built; these are the rest.
-BathView::BathView() : SceneLayer("BathView", kSettings, StartLook::Fresh) {
+BathView::BathView() : SceneLayer("BathView", "Bath_View", kSettings, StartLook::Fresh) {
     field("showerSpray", showerSpray);
     // The spray follows the finger only while the shower is in hand.
     parks("showerSpray", [this] { return showerHeld; });
@@ -106,15 +104,12 @@ BathView::BathView() : SceneLayer("BathView", kSettings, StartLook::Fresh) {
     field("tubFilled", tubFilled);
 }
 
-bool BathView::init() {
-    if (!ActivityLayer::init()) return false;
+void BathView::build() {
     tapOn = 0;
     addLayout();
     addShowerSpray();
     buildSettingsMenu();
     setHairBubbles();
-    reportScreenView(this, "Bath_View");
-    return true;
 }
 
 void BathView::addLayout() {

@@ -16,7 +16,7 @@ protected:
     BathView();
 
 public:
-    bool init() override;
+    void build() override;
 
     void touchBegan(ve::Vec2 p) override;
     void touchMoved(ve::Vec2 p) override;

@@ -2,9 +2,7 @@
 
 #include "engine/sprite.h"
 #include "game/kit/palettes.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
-#include "game/shell/host.h"
 
 namespace {
 
@@ -97,7 +95,7 @@ const kit::LookRow<Girl> kFaceLook[] = {
 }  // namespace
 
 // The girl's layers are named by their rows as they are built.
-dressup_girl1::dressup_girl1() : SceneLayer("dressup_girl1", kSettings) {
+dressup_girl1::dressup_girl1() : SceneLayer("dressup_girl1", "Dressup_girl1", kSettings) {
     field("wardrobeCategory", wardrobeCategory);
     field("pageCounters", pageCounters);
     field("upArrowItem", upArrowItem);
@@ -107,16 +105,13 @@ dressup_girl1::dressup_girl1() : SceneLayer("dressup_girl1", kSettings) {
     nameWardrobe();
 }
 
-bool dressup_girl1::init() {
-    if (!ActivityLayer::init()) return false;
+void dressup_girl1::build() {
     for (int& c : pageCounters) c = 0;
     wardrobeCategory = 0;
     buildGirl();
     buildSettingsMenu();
     kit::addRows(*this, kCloseMark, girlid);
     createSlidingLayer();
-    reportScreenView(this, "Dressup_girl1");
-    return true;
 }
 
 void dressup_girl1::buildGirl() {

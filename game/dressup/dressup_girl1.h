@@ -21,7 +21,7 @@ protected:
     dressup_girl1();
 
 public:
-    bool init() override;
+    void build() override;
 
     // A touch on the close mark brings the main column back.
     void touchBegan(ve::Vec2 p) override;

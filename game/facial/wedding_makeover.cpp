@@ -11,9 +11,7 @@
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "game/kit/kit.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
-#include "game/shell/host.h"
 
 namespace {
 
@@ -148,7 +146,7 @@ constexpr int kArrowZ = 100;
 
 }  // namespace
 
-wedding_makeover::wedding_makeover() : SceneLayer("wedding_makeover", kSettings, StartLook::Fresh) {
+wedding_makeover::wedding_makeover() : SceneLayer("wedding_makeover", "Wedding_makeover", kSettings, StartLook::Fresh) {
     field("shelfPage", shelfPage);
     field("cutterOn", cutterOn);
     field("pimpleOn", pimpleOn);
@@ -175,9 +173,8 @@ wedding_makeover::wedding_makeover() : SceneLayer("wedding_makeover", kSettings,
     declareParkedNodes();
 }
 
-bool wedding_makeover::init() {
+void wedding_makeover::build() {
     shelfPage = 0;
-    if (!ActivityLayer::init()) return false;
     ve::AudioEngine::instance().stopSounds();
     cutterOn = pimpleOn = wrinkleOn = steamOn = cucumbersOn = 0;
     brushKind = maskKind = showerKind = lastShowerKind = towelKind = 0;
@@ -200,8 +197,6 @@ bool wedding_makeover::init() {
     reset();
     buildSettingsMenu();
     ve::log("Test3");
-    reportScreenView(this, "Wedding_makeover");
-    return true;
 }
 
 void wedding_makeover::buildToolPanel() {

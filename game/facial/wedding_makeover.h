@@ -33,7 +33,7 @@ protected:
     wedding_makeover();
 
 public:
-    bool init() override;
+    void build() override;
 
     void touchBegan(ve::Vec2 p) override;
     void touchMoved(ve::Vec2 p) override;

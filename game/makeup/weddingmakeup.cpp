@@ -7,9 +7,7 @@
 #include "engine/sprite.h"
 #include "game/makeup/weddingmakeup_tables.h"
 #include "game/shell/CCSlidingLayer.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
-#include "game/shell/host.h"
 
 using namespace makeup;
 
@@ -30,7 +28,7 @@ void tintItem(ve::ImageItem* item, ve::Rgb c) {
 }
 }  // namespace
 
-weddingmakeup::weddingmakeup() : SceneLayer("weddingmakeup", kSettings) {
+weddingmakeup::weddingmakeup() : SceneLayer("weddingmakeup", "Wedding_makeup", kSettings) {
     field("rowPages", rowPages);
     field("openCategory", openCategory);
     field("activeTool", activeTool);
@@ -81,8 +79,7 @@ weddingmakeup::weddingmakeup() : SceneLayer("weddingmakeup", kSettings) {
     parks("dragStrips[1]", [] { return false; });
 }
 
-bool weddingmakeup::init() {
-    if (!ActivityLayer::init()) return false;
+void weddingmakeup::build() {
     for (int& p : rowPages) p = 0;
     openCategory = kBarShown;
     activeTool = kNoTool;
@@ -96,8 +93,6 @@ bool weddingmakeup::init() {
     buildSettingsMenu();
     buildPagingButtons();
     dressup_check();
-    reportScreenView(this, "Wedding_makeup");
-    return true;
 }
 
 // ---- building -------------------------------------------------------------------------------

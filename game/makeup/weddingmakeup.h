@@ -37,7 +37,7 @@ protected:
     weddingmakeup();
 
 public:
-    bool init() override;
+    void build() override;
 
     void touchBegan(ve::Vec2 p) override;
     void touchMoved(ve::Vec2 p) override;

@@ -9,9 +9,7 @@
 #include "engine/texture.h"
 #include "game/kit/kit.h"
 #include "game/salon/salon_tables.h"
-#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
-#include "game/shell/host.h"
 
 using salon::kRegionTable;
 using Salon = new_hair_sallon;
@@ -104,7 +102,7 @@ constexpr float kShelfGap = 85;
 
 }  // namespace
 
-new_hair_sallon::new_hair_sallon() : SceneLayer("new_hair_sallon", kSettings, StartLook::Fresh) {
+new_hair_sallon::new_hair_sallon() : SceneLayer("new_hair_sallon", "New_Hair_Salon", kSettings, StartLook::Fresh) {
     field("toolPage", toolPage);
     field("colourPage", colourPage);
     field("pagingMode", pagingMode);
@@ -145,19 +143,16 @@ new_hair_sallon::new_hair_sallon() : SceneLayer("new_hair_sallon", kSettings, St
     for (int n = 1; n <= kColours; ++n) field(kit::indexed("colourPanel", n), colourItems[n]);
 }
 
-bool new_hair_sallon::init() {
+void new_hair_sallon::build() {
     toolPage = 1;
     colourPage = 0;
     pagingMode = 0;
     for (int& s : lengthStage) s = 3;
     for (int& f : foamLevel) f = 0;
-    if (!ActivityLayer::init()) return false;
     addScene();
     addToolShelf();
     buildSettingsMenu();
     declareParkedNodes();
-    reportScreenView(this, "New_Hair_Salon");
-    return true;
 }
 
 void new_hair_sallon::putSprite(ve::Node* n, float x, float y) const {

@@ -34,7 +34,7 @@ protected:
     new_hair_sallon();
 
 public:
-    bool init() override;
+    void build() override;
 
     void touchBegan(ve::Vec2 p) override;
     void touchMoved(ve::Vec2 p) override;

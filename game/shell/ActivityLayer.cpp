@@ -1,6 +1,7 @@
 #include "game/shell/ActivityLayer.h"
 
 #include "engine/director.h"
+#include "game/shell/GoogleAnalytics.h"
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
 #include "game/shell/sound.h"
@@ -20,8 +21,9 @@ const OpenSpot kOpen[] = {
 };
 }  // namespace
 
-ActivityLayer::ActivityLayer(const char* className, const SettingsMenuConfig& config, StartLook look)
-    : GameLayer(className), config_(config), startLook_(look) {
+ActivityLayer::ActivityLayer(const char* className, const char* screenName, const SettingsMenuConfig& config,
+                             StartLook look)
+    : GameLayer(className), screenName_(screenName), config_(config), startLook_(look) {
     field("menuState", menuState);
     field("settingsItem", settingsItem);
     field("settingsMenu", settingsMenu);
@@ -77,6 +79,8 @@ bool ActivityLayer::init() {
     readWinSize();
     setTouchInput(true);
     setBackKeyInput(true);
+    build();
+    reportScreenView(this, screenName_);
     return true;
 }
 

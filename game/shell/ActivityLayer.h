@@ -53,14 +53,20 @@ public:
 
     const SettingsMenuConfig& settingsConfig() const { return config_; }
 
+    // The start every activity shares, before the scene builds itself: the settings menu closed,
+    // the host told the main screen is gone, the look cleared where the scene starts fresh, the
+    // window size read, and touches and the back key on. Then the scene builds itself (build)
+    // and its screen view is reported.
+    bool init() final;
+
     static constexpr ve::Vec2 kClosed{69, 829};
 
 protected:
-    ActivityLayer(const char* className, const SettingsMenuConfig& config, StartLook look = StartLook::Keep);
-    // The start every activity shares, before the scene builds itself: the settings menu closed,
-    // the host told the main screen is gone, the look cleared where the scene starts fresh, the
-    // window size read, and touches and the back key on.
-    bool init() override;
+    // screenName: the name the scene's screen view is reported under.
+    ActivityLayer(const char* className, const char* screenName, const SettingsMenuConfig& config,
+                  StartLook look = StartLook::Keep);
+    // Builds the scene, in the order its nodes are added; the settings menu among them.
+    virtual void build() = 0;
     // Builds the seven menus closed (six hidden at the settings button), z 100, the six buttons
     // first and the settings menu last.
     void buildSettingsMenu();
@@ -68,6 +74,7 @@ protected:
 private:
     void go(const SettingsButton& b);
     ve::Menu* addButton(ve::ImageItem*& item, ve::Menu*& menu, const char* picture, void (ActivityLayer::*action)(ve::Ref*));
+    const char* screenName_;
     SettingsMenuConfig config_;
     StartLook startLook_;
 };
