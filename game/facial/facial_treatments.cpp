@@ -10,30 +10,33 @@ namespace {
 
 using W = wedding_makeover;
 
-// A treatment tool is a kit::HeldTool picked from the panel: its cursor follows the finger with
-// its hit dot at a fixed offset (design units), so the tool's tip, not the finger, does the work.
-// What is the facial's own: what the dot does on each move, where the cursor waits once put back
-// (in sight, out of the window), and that only the cutter's dot goes with it.
+using kit::member;
+constexpr ve::Vec2 kGone{20000, 20000};
+constexpr kit::AtHome kInSight = kit::AtHome::Shown;
+
+// A treatment tool is a held tool picked from the panel: its cursor follows the finger with its
+// hit dot at a fixed offset, so the tool's tip, not the finger, does the work; put back, the
+// cursor waits in sight outside the window. What is the facial's own: what the dot does on each
+// move, and that only the cutter's dot goes with the cursor (the others stay, invisible, where
+// they were last used).
 struct Treatment {
     int W::*on;
     W::Button button;
-    ve::Sprite* W::*cursor;
-    ve::Sprite* W::*dot;  // null: the tool works on nothing
-    ve::Vec2 dotOffset;
-    void (W::*work)();    // null: nothing changes on the face
-    ve::Vec2 cursorHome;
-    bool dotGoesHome;     // the other dots stay, invisible, where they were last used
+    kit::HeldToolRow<W> tool;
+    void (W::*work)();  // null: nothing changes on the face
+    bool dotGoesHome;
 };
 
-constexpr ve::Vec2 kGone{20000, 20000};
-
 const Treatment kTreatments[] = {
-    {&W::cutterOn, W::Cutter, &W::cutterCursor, &W::cutterHitDot, {-145, 12}, &W::cutHairs, kGone, true},
-    {&W::pimpleOn, W::Pimple, &W::pimpleCursor, &W::pimpleHitDot, {-100, 12}, &W::removePimple, {10000, 100000},
+    {&W::cutterOn, W::Cutter, {member<&W::cutterCursor>, member<&W::cutterHitDot>, {-145, 12}, kGone, kInSight},
+     &W::cutHairs, true},
+    {&W::pimpleOn, W::Pimple,
+     {member<&W::pimpleCursor>, member<&W::pimpleHitDot>, {-100, 12}, {10000, 100000}, kInSight}, &W::removePimple,
      false},
-    {&W::wrinkleOn, W::Wrinkle, &W::wrinkleCursor, &W::wrinkleHitDot, {-170, 12}, &W::check_opacity,
-     {200000, 200000}, false},
-    {&W::steamOn, W::Steam, &W::steamCursor, nullptr, {}, nullptr, {200000, 200000}, false},
+    {&W::wrinkleOn, W::Wrinkle,
+     {member<&W::wrinkleCursor>, member<&W::wrinkleHitDot>, {-170, 12}, {200000, 200000}, kInSight}, &W::check_opacity,
+     false},
+    {&W::steamOn, W::Steam, {member<&W::steamCursor>, nullptr, {}, {200000, 200000}, kInSight}, nullptr, false},
 };
 
 // The cutter's picture from its first cut on.
@@ -55,11 +58,8 @@ ve::Sprite* firstUnder(const ve::Sprite* dot, std::span<ve::Sprite* const> row) 
 
 }  // namespace
 
-kit::HeldTool wedding_makeover::treatment(int i) const {
-    const Treatment& t = kTreatments[i];
-    // The cursor stays in sight at its home.
-    return {this->*t.cursor, toolButtons[t.button], t.dot ? this->*t.dot : nullptr, at(t.dotOffset.x, t.dotOffset.y),
-            kit::AtHome::Shown};
+kit::HeldTool wedding_makeover::treatment(int i) {
+    return kTreatments[i].tool.in(*this, toolButtons[kTreatments[i].button]);
 }
 
 kit::ToolShelf wedding_makeover::panel() const { return {toolPanel, toolButtons}; }
@@ -78,8 +78,8 @@ void wedding_makeover::toolMoved(ve::Vec2 p) {
 template <int I>
 void wedding_makeover::toolEnded(ve::Vec2) {
     const Treatment& t = kTreatments[I];
-    panel().putBack(treatment(I), at(t.cursorHome.x, t.cursorHome.y));
-    if (t.dotGoesHome) (this->*t.dot)->setPosition(at(kGone.x, kGone.y));
+    panel().putBack(treatment(I), t.tool.homeIn(*this));
+    if (t.dotGoesHome) t.tool.dot(*this)->setPosition(at(kGone.x, kGone.y));
     this->*t.on = 0;
 }
 

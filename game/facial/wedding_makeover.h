@@ -129,7 +129,7 @@ private:
     void buildArrows();
     void declareParkedNodes();
     // Treatments: tool i of the dispatch order held, and the panel it is picked from.
-    kit::HeldTool treatment(int i) const;
+    kit::HeldTool treatment(int i);
     kit::ToolShelf panel() const;
     void pickTool(int wedding_makeover::*flag);
     void cucumberCheck();

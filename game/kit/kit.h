@@ -1,18 +1,28 @@
 // The scene kit: the handful of pieces every activity scene is built from, so that a scene's
 // code is its tables and its rules, not the plumbing around them.
 //
-//   - SpriteRow / addRows: a layout table (field name, slot, picture, position, z, start state)
-//     built by one call that also registers each row's dump field, so a name is written once.
+//   - addSprite / Look / Scale: the one way a scene builds a sprite: a picture at a design point
+//     with z, its start scale (the window's, the item rule, an even scale, or a rule of its own
+//     as data) and its start look (visible, opacity, tint).
+//   - SpriteRow / addRows: a layout table (field name, slot, picture, position, z, start look and
+//     scale) built by one call that also registers each row's dump field, so a name is written once.
+//   - SpriteGroup / nameGroups / addGroups: one picture at a list of points kept in an array field
+//     (pimples, drops, bubbles), named from the constructor and built in point order.
 //   - girlPicture: the one per-girl picture rule (girl 1..4, given by the scene; anything else: a
 //     fallback).
 //   - hit / overlaps: the game's hit tests are bounding-box tests that ignore visibility.
 //   - numbered / frames / numberedFrames / swapPicture: frame names and frame animations.
-//   - stepOpacity: opacity up or down by a step, clamped.
-//   - turnPage / pulse / slideBy: paged shelves and columns.
-//   - DragTool / dispatchTools: tools walked in a scene's dispatch order; the first whose flag is
-//     set (or holds its code) takes the touch phase.
+//   - stepOpacity / stepOverlapped: opacity up or down by a step, clamped or snapping near the end,
+//     for one sprite or for every sprite a tool is over.
+//   - turnPage / pulse / slideBy / pressPage / addButton: paged shelves and columns.
+//   - DragTool / dispatchTools / endTools: tools walked in a scene's dispatch order; the first whose
+//     flag is set (or holds its code) takes the touch phase; the picking tap keeps a tool in hand.
+//   - HeldTool / ToolShelf: a tool that follows the finger (with a hit dot at an offset where the
+//     tip does the work) and goes home when put back; the shelf of items it was picked from,
+//     locked while it is in hand.
 //   - LookRow / applyLook: what each look global shows, swaps and tints in a scene.
-//   - addFaceSnapshot / redrawSnapshot: the still copy of a face under the working layers.
+//   - addSpray / addFaceSnapshot / redrawSnapshot: the shower spray and the still copy of a face
+//     under the working layers.
 #pragma once
 #include <array>
 #include <climits>
@@ -324,6 +334,23 @@ struct HeldTool {
     // Puts it back: the sprite waits at `home` (hidden unless atHome says Shown), the button shows
     // again. The dot stays where it was.
     void putBack(ve::Vec2 home) const;
+};
+
+// A held tool as a row of a scene's tool table: the slots of its sprite and its hit dot (null:
+// none), the dot's offset from the finger and the sprite's home, both in design units, and
+// whether the sprite hides at home. `in` gives the tool in the layer's window, with the button
+// the scene shows and hides for it.
+template <class T>
+struct HeldToolRow {
+    Slot<T> sprite;
+    Slot<T> dot = nullptr;
+    ve::Vec2 dotOffset{};
+    ve::Vec2 home{};
+    AtHome atHome = AtHome::Hidden;
+    HeldTool in(T& layer, ve::Node* button = nullptr) const {
+        return {sprite(layer), button, dot ? dot(layer) : nullptr, layer.at(dotOffset.x, dotOffset.y), atHome};
+    }
+    ve::Vec2 homeIn(const T& layer) const { return layer.at(home.x, home.y); }
 };
 
 // The panel of items a held tool is picked from. While the tool is in hand no item takes a tap and

@@ -68,8 +68,7 @@ void new_hair_sallon::more_color(ve::Ref* sender) {
             item->runAction(ve::Endless::create(ve::Sequence::create(
                 {ve::ScaleTo::create(kPulseHalf, base), ve::ScaleTo::create(kPulseHalf, kPulsePeak * base)})));
         } else {
-            item->setScaleX(scaleX);
-            item->setScaleY(scaleY);
+            scaled(item);
         }
     }
 }

@@ -1,8 +1,11 @@
-// The fold-out settings menu every activity scene has in its top-left corner, written once and
-// configured per scene: the pictures and targets of its buttons, the close slide's duration and
-// the bath's extra stop when opening. The activity classes derive from this, so each has the
-// methods setting, menubuttonHide, sound, home, more, makeoverview, makeupview and
-// dressupviewbtn, and the back key that leads to the girl selection.
+// What every activity scene shares. Its start: the host told, the look cleared where the scene
+// starts fresh, the window read, touches and the back key on, then the scene's own build() and
+// its screen view reported. And the fold-out settings menu in the top-left corner, written once
+// and configured per scene: the targets of its buttons (each shows its target's picture), the
+// close slide's duration and the bath's extra stop when opening. The activity classes derive
+// from Activity<T>, so each has create() and scene(), the methods setting, menubuttonHide,
+// sound, home, more, makeoverview, makeupview and dressupviewbtn, and the back key that leads to
+// the girl selection.
 #pragma once
 #include "game/shell/GameLayer.h"
 #include "game/shell/navigation.h"

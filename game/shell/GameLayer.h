@@ -1,5 +1,6 @@
 // The part every scene layer shares: the common fields (touchPoint, winSize, scaleX, scaleY),
-// the class name shown in dumps, and placement in the 768 x 1024 design space.
+// the class name shown in dumps, placement in the 768 x 1024 design space, the touch point read
+// once per phase, and (SceneLayer) the scene() and create() of each class.
 #pragma once
 #include <functional>
 #include <string>

@@ -31,8 +31,8 @@ protected:
 // the scene does for that touch is unchanged.
 //
 //   void change_tool(ve::Ref*) { ...put the tool in hand...; picking.pick(); }
-//   void onTouchesBegan(...)   { picking.touchBegan(); ... }
-//   void onTouchesEnded(...)   { ...; if (!picking.consume()) releaseTool(); ... }
+//   void touchBegan(ve::Vec2)  { picking.touchBegan(); ... }
+//   void touchEnded(ve::Vec2)  { ...; if (!picking.consume()) releaseTool(); ... }
 class PickingTap {
 public:
     void pick() { picked_ = true; }
