@@ -22,7 +22,8 @@ float measure(const GameLayer& layer, Measure m) {
 }  // namespace
 
 ve::Vec2 scaleFor(const GameLayer& layer, const Scale& scale) {
-    return {scale.acrossTimes * measure(layer, scale.across), scale.upTimes * measure(layer, scale.up) + scale.upPlus};
+    return {scale.acrossTimes * measure(layer, scale.across) + scale.acrossPlus,
+            scale.upTimes * measure(layer, scale.up) + scale.upPlus};
 }
 
 void applyScale(const GameLayer& layer, ve::Node* n, const Scale& scale) {

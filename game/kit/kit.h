@@ -92,12 +92,12 @@ inline constexpr Look kHidden{false};
 void setLook(ve::Sprite* s, const Look& look);
 
 // How a built sprite or item is scaled from the window's two factors (scaleX, scaleY): each way
-// takes one of them or their mean, times a factor, and the scale up may have a constant added.
+// takes one of them or their mean, times a factor, plus a constant.
 enum class Measure : uint8_t { X, Y, Mean };
 struct Scale {
     Measure across = Measure::X, up = Measure::Y;
     float acrossTimes = 1, upTimes = 1;
-    float upPlus = 0;
+    float acrossPlus = 0, upPlus = 0;
 };
 // Full-screen pictures and the layout: scaleX across, scaleY up (the default).
 inline constexpr Scale kWindowScale{};

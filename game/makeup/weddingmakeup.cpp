@@ -122,7 +122,6 @@ void weddingmakeup::buildTools() {
 
 void weddingmakeup::buildRow(int r) {
     const RowInfo& info = kRowInfo[r];
-    const float rowScale = (scaleX + scaleY) / 2;
     std::vector<ve::MenuItem*> items;
     for (int tag = info.firstTag; tag <= info.lastTag; ++tag) {
         const std::string picture =
@@ -130,7 +129,7 @@ void weddingmakeup::buildRow(int r) {
         ve::ImageItem::Callback cb;
         if (info.action) cb = [this, action = info.action](ve::Ref* s) { (this->*action)(s); };
         ve::ImageItem* item = ve::ImageItem::create(picture, picture, cb);
-        item->setScale(rowScale);
+        kit::applyScale(*this, item, kit::evenScale());
         if (info.tagged) item->setTag(tag);
         if (info.tint.palette && tag >= info.tint.from)
             if (const ve::Rgb* c = info.tint.palette->entry(tag - info.tint.shift)) tintItem(item, *c);
@@ -151,7 +150,7 @@ void weddingmakeup::buildDragStrip(int i) {
     std::vector<ve::MenuItem*> items;
     for (int k = 0; k < kStripRowItems; ++k) {
         ve::ImageItem* item = ve::ImageItem::create(kStripPictures[i], kStripPictures[i]);
-        item->setScale(rowScale);
+        kit::applyScale(*this, item, kit::evenScale());
         items.push_back(item);
     }
     const ve::Size one{items[0]->getContentSize().width * rowScale, items[0]->getContentSize().height * rowScale};

@@ -39,8 +39,6 @@ constexpr kit::Look kHiddenTinted{false, 255, salon::kStartTint};
 // Three of the splashes are 0.3 x (scaleX + scaleY) both ways, or only across.
 constexpr kit::Scale kSplash = kit::evenScale(0.6f);
 constexpr kit::Scale kWideSplash{kit::Measure::Mean, kit::Measure::Y, 0.6f};
-// The markers reach further up than their pictures.
-constexpr kit::Scale kMarker{.upPlus = 0.8f};
 
 // Parking spots: far outside the window, so a parked sprite can be neither touched nor overlapped.
 constexpr float kPark = 2000, kFarPark = 20000;
@@ -192,7 +190,7 @@ void new_hair_sallon::addScene() {
     for (int r : {0, 1, 2, 4, 5, 6}) addPiece(r);
     for (int r = 0; r < kRegions; ++r) {
         const salon::Region& region = kRegionTable[r];
-        regionMarker[r] = kit::addSprite(*this, region.markerPicture, region.markerHome, 11, kHidden, kMarker);
+        regionMarker[r] = kit::addSprite(*this, region.markerPicture, region.markerHome, 11, kHidden, salon::kMarkerScale);
     }
 }
 

@@ -187,7 +187,7 @@ private:
     template <size_t N>
     void placeMarkers(const salon::MarkerSpot (&spots)[N]) { placeMarkers(spots, N); }
     void parkMarker(int region, float x, float y);
-    void setBackMarkerScale(float sx, float sy);
+    void setBackMarkerScale(const kit::Scale& scale);
     void turnPanel(int direction, ve::ImageItem* button);
     void closeEyes();
     void showOpenEyes();

@@ -25,7 +25,7 @@ void new_hair_sallon::color_method() {
     showOpenEyes();
     placeMarkers(salon::kColourSpots);
     for (const salon::MarkerSpot& s : salon::kColourSpots) regionMarker[s.region]->setRotation(s.rotation);
-    setBackMarkerScale(scaleX + 1, scaleY + 3);
+    setBackMarkerScale(salon::kLargeBackMarkerScale);
     toolShelf->setVisible(false);
     toolShelf->setEnabled(false);
     putSprite(closeButton, kCloseInColourMode.x, kCloseInColourMode.y);

@@ -27,7 +27,7 @@ void new_hair_sallon::scissorsMoved(ve::Vec2 p) {
     cutPoint[1] = int(p.y);
     // Every move makes every region cuttable again, the ones whose marker a cut parked included.
     placeMarkers(salon::kScissorsSpots);
-    setBackMarkerScale(scaleX + 1, scaleY + 3);
+    setBackMarkerScale(salon::kLargeBackMarkerScale);
 }
 
 void new_hair_sallon::scissorsBegan(ve::Vec2) {

@@ -96,11 +96,8 @@ void new_hair_sallon::placeMarkers(const salon::MarkerSpot* spots, size_t n) {
 
 void new_hair_sallon::parkMarker(int region, float x, float y) { regionMarker[region]->setPosition(x, y); }
 
-void new_hair_sallon::setBackMarkerScale(float sx, float sy) {
-    for (int r : {3, 7}) {
-        regionMarker[r]->setScaleX(sx);
-        regionMarker[r]->setScaleY(sy);
-    }
+void new_hair_sallon::setBackMarkerScale(const kit::Scale& scale) {
+    for (int r : {3, 7}) kit::applyScale(*this, regionMarker[r], scale);
 }
 
 kit::ToolShelf new_hair_sallon::shelf() const { return {toolShelf, {shelfItems + 1, size_t(kShelfItems)}}; }
@@ -200,7 +197,7 @@ void new_hair_sallon::closeWashing() {
         n->setPosition(kPark, kFarPark);
     stationOpen_ = false;
     foamParked_ = true;
-    setBackMarkerScale(scaleX, scaleY + 0.8f);
+    setBackMarkerScale(salon::kMarkerScale);
     placeMarkers(salon::kHomeSpots);
     regionMarker[0]->setRotation(0);
     regionMarker[4]->setRotation(0);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/base.h"
+#include "game/kit/kit.h"
 #include "game/salon/new_hair_sallon.h"
 
 namespace salon {
@@ -106,6 +107,11 @@ extern const CombTilt kCombTilts[6];
 // The scissors test the right side in this order and, independently, the others in this order.
 extern const int kCutRight[3];
 extern const int kCutOthers[5];
+
+// The markers reach further up than their pictures; the scissors and the colour panel make the
+// two back markers larger still, and closing the station gives them their start scale again.
+constexpr kit::Scale kMarkerScale{.upPlus = 0.8f};
+constexpr kit::Scale kLargeBackMarkerScale{.acrossPlus = 1, .upPlus = 3};
 
 // Start tint of the hair.
 constexpr ve::Rgb kStartTint{193, 133, 77};

@@ -57,6 +57,7 @@ TEST_F(KitBuildTest, EachScaleRuleGivesItsScaleInAHalfByThreeQuartersWindow) {
         {"even: the mean both ways, times 0.6", kit::evenScale(0.6f), 0.375f, 0.375f},
         {"the mean times 0.6 across only", {kit::Measure::Mean, kit::Measure::Y, 0.6f}, 0.375f, 0.75f},
         {"window with 0.8 more up", {.upPlus = 0.8f}, 0.5f, 1.55f},
+        {"window with 1 more across and 3 more up", {.acrossPlus = 1, .upPlus = 3}, 1.5f, 3.75f},
     };
     SmallWindowLayer* l = make();
     for (const Case& c : cases) {
