@@ -312,7 +312,6 @@ int run(const parlor::Options& o) {
 #else
     parlor::closeDesktop(nullptr, std::move(window));
 #endif
-    SDL_Quit();
     return rc;
 }
 

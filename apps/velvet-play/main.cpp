@@ -291,10 +291,16 @@ int checkRun(const Options& o, const std::vector<play::Command>& cmds, const std
     return 1;
 }
 
+// A run that cannot go on: the reason on standard error, exit status 1.
+int runFailed(const std::string& why) {
+    std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+    return 1;
+}
+
 bool writeFinalDump(const std::string& target, FILE* out) {
     std::string why;
     if (play::writeDump(target, out, why)) return true;
-    std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+    runFailed(why);
     return false;
 }
 
@@ -319,6 +325,24 @@ bool closeDumpStream(FILE* out, bool used) {
     if (std::fclose(out) == 0 || !used) return true;
     std::fprintf(stderr, "velvet-play: cannot write the dump to standard output: %s\n", std::strerror(errno));
     return false;
+}
+
+// The trace and the player a run needs, started in that order; false once the reason is printed.
+bool startRun(const Options& o, play::TraceWriter& trace, play::Player& p) {
+    std::string why;
+    if ((o.trace.empty() || trace.open(o.trace, why)) && p.start(why)) return true;
+    runFailed(why);
+    return false;
+}
+
+// The end of every run: the trace closed, the final dump written and the dump stream closed,
+// each failure exiting 1; otherwise the run's own status.
+int finishRun(const Options& o, play::TraceWriter& trace, FILE* dumpOut, bool dumpsToStdout, int rc) {
+    std::string why;
+    if (!o.trace.empty() && !trace.close(why)) return runFailed(why);
+    if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
+    if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
+    return rc;
 }
 
 }  // namespace
@@ -396,24 +420,11 @@ int main(int argc, char** argv) {
         std::string why;
         if (!play::resolvePercentages(o.monkeyCfg, why)) return usageError(why);
         play::TraceWriter trace;
-        if (!o.trace.empty() && !trace.open(o.trace, why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
         play::Player p(o.run);
-        if (!p.start(why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
+        if (!startRun(o, trace, p)) return 1;
         int rc = play::runMonkey(p, o.monkeyCfg);
         p.settle();
-        if (!o.trace.empty() && !trace.close(why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
-        if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
-        if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
-        return rc;
+        return finishRun(o, trace, dumpOut, dumpsToStdout, rc);
     }
 
     if (o.haveScript) {
@@ -425,17 +436,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string why;
     play::TraceWriter trace;
-    if (!o.trace.empty() && !trace.open(o.trace, why)) {
-        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-        return 1;
-    }
     play::Player p(o.run);
-    if (!p.start(why)) {
-        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-        return 1;
-    }
+    if (!startRun(o, trace, p)) return 1;
+    std::string why;
     std::unique_ptr<play::Inspector> inspector;
     if (!o.inspectDir.empty()) {
         inspector = std::make_unique<play::Inspector>(p, scriptName.empty() ? "(no script)" : scriptName, text,
@@ -462,17 +466,8 @@ int main(int argc, char** argv) {
         p.setFrameObserver(nullptr);
         inspector->beginLine(play::Command{});
         inspector->stop("end of the script");
-        if (!inspector->write(o.inspectDir, why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
+        if (!inspector->write(o.inspectDir, why)) return runFailed(why);
         std::fprintf(stderr, "velvet-play: wrote %s/index.html (%zu stops)\n", o.inspectDir.c_str(), inspector->stopCount());
     }
-    if (!o.trace.empty() && !trace.close(why)) {
-        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-        return 1;
-    }
-    if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
-    if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
-    return 0;
+    return finishRun(o, trace, dumpOut, dumpsToStdout, 0);
 }
