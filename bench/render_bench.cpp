@@ -15,7 +15,6 @@
 #include "engine/standins.h"
 #include "platform/gles2/gles2_renderer.h"
 #include "platform/gles2/headless_gl.h"
-#include "platform/gles2/image_provider.h"
 #include "platform/headless/headless.h"
 
 using namespace ve;

@@ -8,8 +8,8 @@
 
 #include "engine/log.h"
 #include "engine/standins.h"
-#ifdef VELVET_HAVE_GLES2
-#include "platform/gles2/image_provider.h"
+#ifdef VELVET_HAVE_PICTURES
+#include "platform/pictures/pictures.h"
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (name != e.name || e.width < 1 || e.height < 1 || e.width > side || e.height > side) __builtin_trap();
         for (int v : {e.rx, e.ry, e.rw, e.rh})
             if (std::abs(v) > side) __builtin_trap();
-#ifdef VELVET_HAVE_GLES2
+#ifdef VELVET_HAVE_PICTURES
         if (drawn < 4 && int64_t(e.width) * e.height <= 128 * 128) {
             ++drawn;
-            ve::Image img = ve::gles2::drawStandIn(e);
+            ve::Image img = ve::pictures::drawStandIn(e);
             if (img.width != e.width || img.height != e.height || img.rgba.size() != size_t(e.width) * size_t(e.height) * 4)
                 __builtin_trap();
         }

@@ -13,8 +13,8 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/texture.h"
-#ifdef VELVET_HAVE_GLES2
-#include "platform/gles2/image_provider.h"
+#ifdef VELVET_HAVE_PICTURES
+#include "platform/pictures/pictures.h"
 #endif
 
 namespace {
@@ -24,8 +24,8 @@ const std::string& folder() {
         std::string d = (std::filesystem::temp_directory_path() / ("velvet_picture_fuzz_" + std::to_string(::getpid()))).string();
         std::filesystem::create_directories(d);
         ve::setLogSink(nullptr);
-#ifdef VELVET_HAVE_GLES2
-        ve::gles2::installImageProvider();
+#ifdef VELVET_HAVE_PICTURES
+        ve::pictures::installImageProvider();
         // Stand-ins are not what is fuzzed here: a plain box keeps the runs on decoding.
         ve::ImageProvider p = ve::TextureCache::instance().imageProvider();
         p.drawStandIn = [](const std::string&, int w, int h) {
@@ -80,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream f(path, std::ios::binary | std::ios::trunc);
         f.write(bytes.data(), std::streamsize(bytes.size()));
     }
-#ifdef VELVET_HAVE_GLES2
+#ifdef VELVET_HAVE_PICTURES
     ve::Image img;
     std::string why;
-    if (ve::gles2::decodeImageFile(path, img, &why)) {
+    if (ve::pictures::decodeImageFile(path, img, &why)) {
         if (img.width < 1 || img.height < 1 || img.width > ve::TextureCache::kMaxSide ||
             img.height > ve::TextureCache::kMaxSide || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4)
             __builtin_trap();

@@ -29,7 +29,7 @@
 #include <GLES2/gl2.h>
 
 #include "platform/gles2/gles2_renderer.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 #endif
 
 namespace {
@@ -79,7 +79,7 @@ bool installGles2Renderer() {
                   error.c_str());
         return false;
     }
-    ve::gles2::installImageProvider();
+    ve::pictures::installImageProvider();
     g_gl = r.release();
     ve::Director::instance().setRenderer(g_gl);
     return true;

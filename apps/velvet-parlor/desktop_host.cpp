@@ -1,5 +1,7 @@
 #include "desktop_host.h"
 
+#include <SDL2/SDL.h>
+
 #include "engine/audio.h"
 #include "game/shell/entries.h"
 #include "platform/desktop/diag.h"
@@ -13,6 +15,7 @@ void closeDesktop(std::unique_ptr<ve::Renderer> renderer, std::unique_ptr<ve::de
     ve::AudioEngine::instance().setBackend(nullptr);
     setHostBridge(nullptr);
     window.reset();
+    SDL_Quit();
 }
 
 void DesktopHostBridge::callStatic(const char* method) {

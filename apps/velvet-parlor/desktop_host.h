@@ -12,7 +12,7 @@
 namespace parlor {
 
 // Takes the desktop game down in order: the game, its scene and its pictures while the GL context
-// is still there, then the renderer, the audio device, the host bridge and the window.
+// is still there, then the renderer, the audio device, the host bridge, the window and SDL.
 void closeDesktop(std::unique_ptr<ve::Renderer> renderer, std::unique_ptr<ve::desktop::DesktopWindow> window);
 
 class DesktopHostBridge : public RecordingHostBridge {

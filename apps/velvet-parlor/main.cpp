@@ -42,7 +42,7 @@
 #include "setup.h"
 #ifdef VELVET_HAVE_GLES2
 #include "platform/gles2/gles2_renderer.h"
-#include "platform/gles2/image_provider.h"  // writePng
+#include "platform/pictures/pictures.h"  // writePng
 #endif
 #ifdef VELVET_HAVE_NET
 #include "platform/net/curl_transport.h"
@@ -279,7 +279,7 @@ int run(const parlor::Options& o) {
 #ifdef VELVET_HAVE_GLES2
             ve::Image img;
             std::string path = nextShotPath(o.shotsDir), err;
-            if (renderer->readPixels(img) && ve::gles2::writePng(path, img, &err))
+            if (renderer->readPixels(img) && ve::pictures::writePng(path, img, &err))
                 note(ve::LogCategory::Host, "wrote %s", path.c_str());
             else
                 note(ve::LogCategory::Host, "screenshot %s not written: %s", path.c_str(),
@@ -312,7 +312,6 @@ int run(const parlor::Options& o) {
 #else
     parlor::closeDesktop(nullptr, std::move(window));
 #endif
-    SDL_Quit();
     return rc;
 }
 

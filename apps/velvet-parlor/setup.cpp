@@ -9,14 +9,14 @@
 #include "platform/desktop/diag.h"
 #include "state.h"
 #ifdef VELVET_HAVE_GLES2
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 #endif
 
 namespace parlor {
 
 void installPictureSupport() {
 #ifdef VELVET_HAVE_GLES2
-    ve::gles2::installImageProvider();
+    ve::pictures::installImageProvider();
 #endif
 }
 

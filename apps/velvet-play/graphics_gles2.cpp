@@ -6,7 +6,7 @@
 #include "engine/director.h"
 #include "graphics.h"
 #include "platform/gles2/headless_gl.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 namespace play {
 namespace {
@@ -31,7 +31,7 @@ ve::Image shrink(const ve::Image& in, int f) {
 
 class Gles2Graphics : public Graphics {
 public:
-    void installPictureSupport() override { ve::gles2::installImageProvider(); }
+    void installPictureSupport() override { ve::pictures::installImageProvider(); }
 
     bool start(int width, int height, std::string& why) override {
         if (!ve::gles2::startHeadlessGL(width, height, &why) || !ve::gles2::installHeadlessRenderer()) {
@@ -85,15 +85,15 @@ public:
         int f = maxHeight > 0 ? (img.height + maxHeight - 1) / maxHeight : 1;
         if (f > 1) img = shrink(img, f);
         std::vector<unsigned char> bytes;
-        if (!ve::gles2::encodeJpeg(img, 85, bytes, &why)) return false;
+        if (!ve::pictures::encodeJpeg(img, 85, bytes, &why)) return false;
         jpeg.assign(bytes.begin(), bytes.end());
         return true;
     }
 
     bool exportStandIns(const std::string& dir, int& written, std::string& why) override {
-        ve::gles2::installImageProvider();
+        ve::pictures::installImageProvider();
         written = 0;
-        return ve::gles2::exportStandIns(dir, &why, &written);
+        return ve::pictures::exportStandIns(dir, &why, &written);
     }
 
     void stop() override {

@@ -47,20 +47,21 @@ namespace {
 const char kUsage[] =
     "usage: velvet-play [options] [SCRIPT|-]\n"
     "       velvet-play --monkey SEED [--events N] [--pct-touch P] [--pct-motion P] [--pct-back P] [--pct-nav P]\n"
+    "                         [--record FILE] [--verbose]\n"
     "       velvet-play --export-standins DIR\n"
     "\n"
     "Plays SCRIPT (or standard input for -) against the game on a virtual 60 fps clock.\n"
     "\n"
     "  --surface WxH              surface size in pixels (default 768x1024)\n"
     "  --assets DIR               picture folder, searched in order (repeatable; DIR/standins holds\n"
-    "                             the stand-in manifest); default: the assets/ folder next to or\n"
-    "                             above this program\n"
+    "                             the stand-in manifest); default: every assets/ folder holding a\n"
+    "                             standins/ next to or above this program, the outermost first\n"
     "  --dump FILE|-              write the final state dump to FILE (- for standard output)\n"
     "  --shots DIR                folder for shot FILE and dump FILE lines (default .)\n"
     "  --analytics-endpoint URL   analytics collection endpoint (or VELVET_ANALYTICS_ENDPOINT)\n"
     "  --tracking-id ID           analytics tracking id (or VELVET_TRACKING_ID)\n"
     "  --ad-unit ID               advertisement unit id (or VELVET_AD_UNIT)\n"
-    "  --log                      also print the game's log lines on standard error\n"
+    "  --log                      also print the game's and the engine's log lines on standard error\n"
     "  --export-standins DIR      write every stand-in picture as PNG into DIR, and index.html showing\n"
     "                             them all with their names and sizes\n"
     "  --inspect DIR              write DIR/index.html: a page showing the run at every shot and dump\n"
@@ -291,10 +292,16 @@ int checkRun(const Options& o, const std::vector<play::Command>& cmds, const std
     return 1;
 }
 
+// A run that cannot go on: the reason on standard error, exit status 1.
+int runFailed(const std::string& why) {
+    std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+    return 1;
+}
+
 bool writeFinalDump(const std::string& target, FILE* out) {
     std::string why;
     if (play::writeDump(target, out, why)) return true;
-    std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
+    runFailed(why);
     return false;
 }
 
@@ -319,6 +326,24 @@ bool closeDumpStream(FILE* out, bool used) {
     if (std::fclose(out) == 0 || !used) return true;
     std::fprintf(stderr, "velvet-play: cannot write the dump to standard output: %s\n", std::strerror(errno));
     return false;
+}
+
+// The trace and the player a run needs, started in that order; false once the reason is printed.
+bool startRun(const Options& o, play::TraceWriter& trace, play::Player& p) {
+    std::string why;
+    if ((o.trace.empty() || trace.open(o.trace, why)) && p.start(why)) return true;
+    runFailed(why);
+    return false;
+}
+
+// The end of every run: the trace closed, the final dump written and the dump stream closed,
+// each failure exiting 1; otherwise the run's own status.
+int finishRun(const Options& o, play::TraceWriter& trace, FILE* dumpOut, bool dumpsToStdout, int rc) {
+    std::string why;
+    if (!o.trace.empty() && !trace.close(why)) return runFailed(why);
+    if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
+    if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
+    return rc;
 }
 
 }  // namespace
@@ -396,24 +421,11 @@ int main(int argc, char** argv) {
         std::string why;
         if (!play::resolvePercentages(o.monkeyCfg, why)) return usageError(why);
         play::TraceWriter trace;
-        if (!o.trace.empty() && !trace.open(o.trace, why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
         play::Player p(o.run);
-        if (!p.start(why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
+        if (!startRun(o, trace, p)) return 1;
         int rc = play::runMonkey(p, o.monkeyCfg);
         p.settle();
-        if (!o.trace.empty() && !trace.close(why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
-        if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
-        if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
-        return rc;
+        return finishRun(o, trace, dumpOut, dumpsToStdout, rc);
     }
 
     if (o.haveScript) {
@@ -425,17 +437,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string why;
     play::TraceWriter trace;
-    if (!o.trace.empty() && !trace.open(o.trace, why)) {
-        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-        return 1;
-    }
     play::Player p(o.run);
-    if (!p.start(why)) {
-        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-        return 1;
-    }
+    if (!startRun(o, trace, p)) return 1;
+    std::string why;
     std::unique_ptr<play::Inspector> inspector;
     if (!o.inspectDir.empty()) {
         inspector = std::make_unique<play::Inspector>(p, scriptName.empty() ? "(no script)" : scriptName, text,
@@ -462,17 +467,8 @@ int main(int argc, char** argv) {
         p.setFrameObserver(nullptr);
         inspector->beginLine(play::Command{});
         inspector->stop("end of the script");
-        if (!inspector->write(o.inspectDir, why)) {
-            std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-            return 1;
-        }
+        if (!inspector->write(o.inspectDir, why)) return runFailed(why);
         std::fprintf(stderr, "velvet-play: wrote %s/index.html (%zu stops)\n", o.inspectDir.c_str(), inspector->stopCount());
     }
-    if (!o.trace.empty() && !trace.close(why)) {
-        std::fprintf(stderr, "velvet-play: %s\n", why.c_str());
-        return 1;
-    }
-    if (!o.dump.empty() && !writeFinalDump(o.dump, dumpOut)) return 1;
-    if (!closeDumpStream(dumpOut, dumpsToStdout)) return 1;
-    return 0;
+    return finishRun(o, trace, dumpOut, dumpsToStdout, 0);
 }

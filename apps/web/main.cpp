@@ -24,7 +24,7 @@
 #include "game/shell/globals.h"
 #include "game/shell/host.h"
 #include "platform/gles2/gles2_renderer.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 #include "apps/web/audio.h"
 #include "apps/web/fetch_transport.h"
 #include "apps/web/input.h"
@@ -200,7 +200,7 @@ int main() {
     // picture there wins; the manifests are the assets' own.
     ve::TextureCache::instance().setSearchPaths({kAssets, "/drawn"});
     ve::StandInManifest::instance().loadDirectory(std::string(kAssets) + "/standins");
-    ve::gles2::installImageProvider();
+    ve::pictures::installImageProvider();
     // The music track is rendered by the build beside the drawn pictures, and downloaded after
     // the title like them.
     auto audio = std::make_unique<ve::web::WebAudioBackend>(std::vector<std::string>{kAssets, "/drawn"});

@@ -8,18 +8,20 @@ GameSettings& gameSettings() {
 }
 
 void readSettingsFromEnvironment() {
-    auto fill = [](std::string& v, const char* env) {
-        if (const char* e = std::getenv(env); e && v.empty()) v = e;
+    auto fill = [](std::string& v, bool given, const char* env) {
+        if (const char* e = std::getenv(env); e && !given && v.empty()) v = e;
     };
-    fill(gameSettings().analyticsEndpoint, "VELVET_ANALYTICS_ENDPOINT");
-    fill(gameSettings().trackingId, "VELVET_TRACKING_ID");
-    fill(gameSettings().adUnit, "VELVET_AD_UNIT");
+    GameSettings& s = gameSettings();
+    fill(s.analyticsEndpoint, s.endpointGiven, "VELVET_ANALYTICS_ENDPOINT");
+    fill(s.trackingId, s.trackingIdGiven, "VELVET_TRACKING_ID");
+    fill(s.adUnit, s.adUnitGiven, "VELVET_AD_UNIT");
 }
 
 bool setGameSetting(const std::string& name, const std::string& value) {
-    if (name == "analytics-endpoint") gameSettings().analyticsEndpoint = value;
-    else if (name == "tracking-id") gameSettings().trackingId = value;
-    else if (name == "ad-unit") gameSettings().adUnit = value;
+    GameSettings& s = gameSettings();
+    if (name == "analytics-endpoint") s.analyticsEndpoint = value, s.endpointGiven = true;
+    else if (name == "tracking-id") s.trackingId = value, s.trackingIdGiven = true;
+    else if (name == "ad-unit") s.adUnit = value, s.adUnitGiven = true;
     else return false;
     return true;
 }

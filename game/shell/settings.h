@@ -8,10 +8,13 @@ struct GameSettings {
     std::string analyticsEndpoint;
     std::string trackingId;
     std::string adUnit;
+    // Set by a flag or the setter, even to nothing: the environment leaves these alone.
+    bool endpointGiven = false, trackingIdGiven = false, adUnitGiven = false;
 };
 
 GameSettings& gameSettings();
-// Fills empty settings from VELVET_ANALYTICS_ENDPOINT, VELVET_TRACKING_ID and VELVET_AD_UNIT.
+// Fills the settings no flag or setter gave from VELVET_ANALYTICS_ENDPOINT, VELVET_TRACKING_ID and
+// VELVET_AD_UNIT.
 void readSettingsFromEnvironment();
 // Sets one setting by its flag name without dashes ("analytics-endpoint", "tracking-id",
 // "ad-unit"); false for an unknown name.

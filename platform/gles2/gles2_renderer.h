@@ -58,7 +58,7 @@ public:
     size_t textureBytes() const override;
     unsigned renderTexturePasses() const;
 
-    struct Impl;  // opaque; GL state lives in the .cpp
+    struct Impl;  // opaque; GL state lives in gles2_impl.h, private to the renderer's sources
 
 private:
     std::unique_ptr<Impl> impl_;

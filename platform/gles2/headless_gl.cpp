@@ -13,7 +13,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "platform/gles2/gles2_renderer.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 namespace ve::gles2 {
 namespace {
@@ -124,7 +124,7 @@ bool startHeadlessGL(int width, int height, std::string* error) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
         return fail(error, "surface size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
     stopHeadlessGL();
-    installImageProvider();
+    pictures::installImageProvider();
 #if defined(__GLIBC__)
     // The software rasteriser draws on a pool of threads, and glibc gives every thread that
     // allocates an arena of its own; their free space is never handed back, so a long drawn run
@@ -231,7 +231,7 @@ bool readFrame(Image& out, std::string* error) {
 bool writeScreenshot(const std::string& path, std::string* error) {
     Image img;
     if (!readFrame(img, error)) return false;
-    return writePng(path, img, error);
+    return pictures::writePng(path, img, error);
 }
 
 bool reloadAfterContextLoss(std::string* error) {

@@ -17,7 +17,7 @@
 #include "game/shell/entries.h"
 #include "game/shell/host.h"
 #if defined(VELVET_HAVE_GLES2)
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 #endif
 
 using namespace ve;
@@ -108,7 +108,7 @@ TEST_F(LogTest, EachPartLogsUnderItsOwnCategory) {
 #if defined(VELVET_HAVE_GLES2)
         // The font folder is this machine's: its path must never reach a dump.
         {"an unreadable font file",
-         [] { gles2::measureText("a", "DejaVu Sans", 20); }, LogCategory::Pictures,
+         [] { pictures::measureText("a", "DejaVu Sans", 20); }, LogCategory::Pictures,
          "pictures: cannot read font file \"" + (fonts / "DejaVuSans.ttf").string() + "\"", true},
 #endif
     };

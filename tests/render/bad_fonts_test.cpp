@@ -14,7 +14,7 @@
 #include "engine/fixture.h"
 #include "engine/log.h"
 #include "engine/standins.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 using namespace ve;
 namespace fs = std::filesystem;
@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override {
         ::unsetenv("VELVET_FONT_DIR");
-        gles2::forgetFonts();  // the next test reads the fonts it finds, not ours
+        pictures::forgetFonts();  // the next test reads the fonts it finds, not ours
         std::error_code ec;
         fs::remove_all(dir, ec);
         EngineTest::TearDown();
@@ -106,15 +106,15 @@ protected:
 
 TEST_F(BadFontsTest, ASoundFontPassesItsChecksAndDraws) {
     std::string why;
-    ASSERT_TRUE(gles2::checkFont(bytesOf(TinyFont().build()), &why)) << why;
+    ASSERT_TRUE(pictures::checkFont(bytesOf(TinyFont().build()), &why)) << why;
     Image img;
-    ASSERT_TRUE(gles2::rasterizeTextWithFont(bytesOf(TinyFont().build()), "AB", 40, img, &why)) << why;
+    ASSERT_TRUE(pictures::rasterizeTextWithFont(bytesOf(TinyFont().build()), "AB", 40, img, &why)) << why;
     EXPECT_GT(inkOf(img), 100) << "both squares are drawn";
     // The fonts the game looks for pass too, where the system has them.
     for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSansMono.ttf", "DejaVuSerif.ttf"}) {
         const std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + face;
         if (!fs::exists(path)) continue;
-        EXPECT_TRUE(gles2::checkFont(readAll(path), &why)) << face << ": " << why;
+        EXPECT_TRUE(pictures::checkFont(readAll(path), &why)) << face << ": " << why;
     }
 }
 
@@ -146,10 +146,10 @@ TEST_F(BadFontsTest, BrokenFontsAreRefusedWithTheirReason) {
     };
     for (const auto& c : cases) {
         std::string why;
-        EXPECT_FALSE(gles2::checkFont(bytesOf(c.bytes), &why)) << c.what;
+        EXPECT_FALSE(pictures::checkFont(bytesOf(c.bytes), &why)) << c.what;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
         Image img;
-        EXPECT_FALSE(gles2::rasterizeTextWithFont(bytesOf(c.bytes), "AB", 20, img)) << c.what;
+        EXPECT_FALSE(pictures::rasterizeTextWithFont(bytesOf(c.bytes), "AB", 20, img)) << c.what;
         EXPECT_TRUE(img.rgba.empty()) << c.what;
     }
 }
@@ -162,15 +162,15 @@ TEST_F(BadFontsTest, ABrokenFontFileIsOneLogLineAndTheNextFontIsUsed) {
     std::ofstream(dir / "DejaVuSans.ttf", std::ios::binary) << good.substr(0, 300);
     ASSERT_EQ(::mkfifo((dir / "DejaVuSansMono.ttf").c_str(), 0644), 0);
     ::setenv("VELVET_FONT_DIR", dir.c_str(), 1);
-    gles2::forgetFonts();
+    pictures::forgetFonts();
     // Font lines describe this machine's files: printed, not recorded, so they are caught here.
     std::vector<std::string> lines;
     setLogSink([&](const LogEntry& e) {
         if (e.category == LogCategory::Pictures) lines.push_back(e.text);
     });
     const bool systemFont = fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    Image img = gles2::drawStandIn(StandInEntry{"font_label.png", 200, 80, "rect", Rgba(20, 20, 120, 255), 0, 0, -1, -1, "label"});
-    for (const char* face : {"Courier", "Arial"}) EXPECT_GT(gles2::measureText("text", face, 20).width, 0) << face;
+    Image img = pictures::drawStandIn(StandInEntry{"font_label.png", 200, 80, "rect", Rgba(20, 20, 120, 255), 0, 0, -1, -1, "label"});
+    for (const char* face : {"Courier", "Arial"}) EXPECT_GT(pictures::measureText("text", face, 20).width, 0) << face;
     auto refused = [&](const std::string& file) {
         int n = 0;
         for (auto& l : lines) n += l.rfind("cannot read font file \"" + (dir / file).string() + "\"", 0) == 0;
@@ -183,13 +183,13 @@ TEST_F(BadFontsTest, ABrokenFontFileIsOneLogLineAndTheNextFontIsUsed) {
     for (size_t i = 0; i < img.rgba.size(); i += 4) ink += img.rgba[i] > 200 && img.rgba[i + 1] > 200;
     if (systemFont) {
         EXPECT_GT(ink, 30) << "the label is drawn with the system's bold face";
-        EXPECT_EQ(fs::path(gles2::fontFileFor("DejaVu Sans Bold")).parent_path(), "/usr/share/fonts/truetype/dejavu");
+        EXPECT_EQ(fs::path(pictures::fontFileFor("DejaVu Sans Bold")).parent_path(), "/usr/share/fonts/truetype/dejavu");
     } else {
         EXPECT_EQ(ink, 0);
     }
     // Asking again reads nothing more and logs nothing more.
     lines.clear();
-    gles2::drawStandIn(StandInEntry{"font_label.png", 200, 80, "rect", Rgba(20, 20, 120, 255), 0, 0, -1, -1, "label"});
+    pictures::drawStandIn(StandInEntry{"font_label.png", 200, 80, "rect", Rgba(20, 20, 120, 255), 0, 0, -1, -1, "label"});
     EXPECT_TRUE(lines.empty());
     setLogSink(nullptr);
 }

@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/standins.h"
 #include "engine/texture.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 using namespace ve;
 namespace fs = std::filesystem;
@@ -164,8 +164,8 @@ TEST_F(BadPicturesTest, PicturesPastTheDecodedBudgetGetTheirStandIn) {
     src.width = 3;
     src.height = 2;
     src.rgba.assign(24, 200);
-    ASSERT_TRUE(gles2::writePng((dir / "good.png").string(), src));
-    ASSERT_TRUE(gles2::writePng((dir / "second.png").string(), src));
+    ASSERT_TRUE(pictures::writePng((dir / "good.png").string(), src));
+    ASSERT_TRUE(pictures::writePng((dir / "second.png").string(), src));
     TextureCache::instance().setDecodedBudget(24);  // room for exactly one of them
     Texture* first = TextureCache::instance().load("good.png");
     Texture* second = TextureCache::instance().load("second.png");
@@ -206,7 +206,7 @@ TEST_F(BadPicturesTest, DecoderRefusesBrokenFilesWithAReason) {
     for (const auto& c : cases) {
         Image img;
         std::string why;
-        EXPECT_FALSE(gles2::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
+        EXPECT_FALSE(pictures::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         EXPECT_TRUE(img.rgba.empty()) << c.name << ": no pixels are kept for a refused file";
     }
@@ -232,7 +232,7 @@ TEST_F(BadPicturesTest, PaletteIndicesPastThePaletteAndDamagedChunksAreRefused) 
         write(c.name, c.bytes);
         Image img;
         std::string why;
-        EXPECT_FALSE(gles2::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
+        EXPECT_FALSE(pictures::decodeImageFile((dir / c.name).string(), img, &why)) << c.name;
         EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
         LogRecorder::instance().clear();
         Texture* t = TextureCache::instance().load(c.name);
@@ -244,7 +244,7 @@ TEST_F(BadPicturesTest, PaletteIndicesPastThePaletteAndDamagedChunksAreRefused) 
     write("palette_ok.png", palettePng(2, {std::string("\x00\x01", 2), std::string("\x01\x00", 2)}, twoColours));
     Image img;
     std::string why;
-    ASSERT_TRUE(gles2::decodeImageFile((dir / "palette_ok.png").string(), img, &why)) << why;
+    ASSERT_TRUE(pictures::decodeImageFile((dir / "palette_ok.png").string(), img, &why)) << why;
     ASSERT_EQ(img.rgba.size(), 16u);
     EXPECT_EQ(std::vector<uint8_t>(img.rgba.begin(), img.rgba.begin() + 8), (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
 }
@@ -258,7 +258,7 @@ TEST_F(BadPicturesTest, LinksAreFollowedOnlyWhileTheyStayInsideTheAssetFolders) 
     src.height = 2;
     src.rgba.assign(16, 255);
     for (const fs::path& p : {dir / "real.png", other / "shared.png", outside / "secret.png"})
-        ASSERT_TRUE(gles2::writePng(p.string(), src));
+        ASSERT_TRUE(pictures::writePng(p.string(), src));
     fs::create_symlink("real.png", dir / "link_inside.png");
     fs::create_symlink(other / "shared.png", dir / "link_to_other_folder.png");
     fs::create_symlink(outside / "secret.png", dir / "link_outside.png");
@@ -307,7 +307,7 @@ TEST_F(BadPicturesTest, ASoundFileWinsOverItsStandIn) {
     // Premultiplied: opaque red, half-transparent white, clear; then three opaque greys.
     src.rgba = {255, 0, 0, 255, 128, 128, 128, 128, 0, 0, 0, 0, 10, 10, 10, 255, 20, 20, 20, 255, 30, 30, 30, 255};
     std::string error;
-    ASSERT_TRUE(gles2::writePng((dir / "good.png").string(), src, &error)) << error;
+    ASSERT_TRUE(pictures::writePng((dir / "good.png").string(), src, &error)) << error;
     Texture* t = TextureCache::instance().load("good.png");
     const Image& img = t->image();
     EXPECT_FALSE(t->isStandIn());

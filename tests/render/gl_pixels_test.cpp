@@ -13,7 +13,7 @@
 #include "engine/standins.h"
 #include "platform/gles2/gles2_renderer.h"
 #include "platform/gles2/headless_gl.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 using namespace ve;
 
@@ -262,7 +262,7 @@ TEST_F(GLPixelsTest, ScreenshotOfTheNextFrameIsWrittenAsPng) {
     ASSERT_TRUE(ok) << why;
     EXPECT_FALSE(gles2::screenshotPending());
     Image png;
-    ASSERT_TRUE(gles2::decodeImageFile(path, png, &why)) << why;
+    ASSERT_TRUE(pictures::decodeImageFile(path, png, &why)) << why;
     ASSERT_EQ(png.width, 768);
     ASSERT_EQ(png.height, 1024);
     const uint8_t* p = &png.rgba[(size_t(1024 - 900) * 768 + 100) * 4];  // rows top first

@@ -14,7 +14,7 @@
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "engine/texture.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 using namespace ve;
 namespace fs = std::filesystem;
@@ -57,7 +57,7 @@ TEST_F(LatePicturesTest, AnAwaitedPictureWaitsQuietlyAndTakesItsFileOnArrival) {
     EXPECT_TRUE(LogRecorder::instance().lines().empty());
     uint32_t before = t->generation;
 
-    ASSERT_TRUE(gles2::writePng((dir / "late.png").string(), blue(4, 2)));
+    ASSERT_TRUE(pictures::writePng((dir / "late.png").string(), blue(4, 2)));
     onTheWay.clear();
     EXPECT_TRUE(TextureCache::instance().arrive("late.png"));
     // The same texture, on the same sprite, now shows the file.
@@ -100,7 +100,7 @@ TEST_F(LatePicturesTest, AFileThatNeverComesOrComesBrokenIsReportedAndStaysItsSt
 }
 
 TEST_F(LatePicturesTest, ArrivalOfAPictureNotYetLoadedOrAlreadyRealChangesNothing) {
-    ASSERT_TRUE(gles2::writePng((dir / "late.png").string(), blue(4, 2)));
+    ASSERT_TRUE(pictures::writePng((dir / "late.png").string(), blue(4, 2)));
     EXPECT_TRUE(TextureCache::instance().arrive("late.png"));  // never asked for: the next load finds it
     EXPECT_EQ(TextureCache::instance().find("late.png"), nullptr);
     Texture* t = TextureCache::instance().load("late.png");

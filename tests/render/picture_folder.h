@@ -10,7 +10,7 @@
 
 #include "engine/texture.h"
 #include "engine/fixture.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 class PictureFolderTest : public EngineTest {
 protected:
@@ -19,7 +19,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        ve::gles2::installImageProvider();
+        ve::pictures::installImageProvider();
         dir = std::filesystem::temp_directory_path() / ("velvet_" + std::string(name_) + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         savedPaths_ = ve::TextureCache::instance().searchPaths();

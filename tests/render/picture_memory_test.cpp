@@ -17,7 +17,7 @@
 #include "engine/texture.h"
 #include "platform/gles2/gles2_renderer.h"
 #include "platform/gles2/headless_gl.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 #include "support/headless_gl_test.h"
 
 using namespace ve;
@@ -57,7 +57,7 @@ protected:
         };
         for (auto& [name, colour] : pictures) {
             std::string error;
-            ASSERT_TRUE(gles2::writePng((dir / name).string(), blockPicture(colour), &error)) << error;
+            ASSERT_TRUE(pictures::writePng((dir / name).string(), blockPicture(colour), &error)) << error;
         }
         layer = newScene();
         LogRecorder::instance().clear();

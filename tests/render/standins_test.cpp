@@ -8,7 +8,7 @@
 #include "engine/fixture.h"
 #include "engine/label.h"
 #include "engine/standins.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 using namespace ve;
 namespace fs = std::filesystem;
@@ -51,19 +51,19 @@ TEST_F(StandInsTest, ShapeSitsInItsRectangleInItsColourAndTheRestIsTransparent) 
         {"si_frame.png 100x100 shape=frame color=#00ff00", {50, 4}, {50, 50}, "frame is hollow"},
     };
     for (const auto& c : cases) {
-        Image img = gles2::drawStandIn(entry(c.line));
+        Image img = pictures::drawStandIn(entry(c.line));
         Rgba in = px(img, int(c.inside.x), int(c.inside.y)), out = px(img, int(c.outside.x), int(c.outside.y));
         EXPECT_EQ(in.a, 255) << c.what;
         EXPECT_GT(in.g, 100) << c.what;
         EXPECT_EQ(in.r, 0) << c.what;
         EXPECT_EQ(out, Rgba(0, 0, 0, 0)) << c.what;
     }
-    Image none = gles2::drawStandIn(entry("si_none.png 40x40 shape=none color=#00ff00"));
+    Image none = pictures::drawStandIn(entry("si_none.png 40x40 shape=none color=#00ff00"));
     for (size_t i = 3; i < none.rgba.size(); i += 4) ASSERT_EQ(none.rgba[i], 0) << "shape none is fully transparent";
 }
 
 TEST_F(StandInsTest, TranslucentColourIsStoredPremultiplied) {
-    Image img = gles2::drawStandIn(entry("si_glass.png 50x50 shape=rect color=#ff000080"));
+    Image img = pictures::drawStandIn(entry("si_glass.png 50x50 shape=rect color=#ff000080"));
     Rgba c = px(img, 25, 25);
     EXPECT_EQ(c.a, 128);
     EXPECT_NEAR(c.r, 128, 1);
@@ -71,11 +71,11 @@ TEST_F(StandInsTest, TranslucentColourIsStoredPremultiplied) {
 }
 
 TEST_F(StandInsTest, LabelIsDrawnInsideItsShapeReadablyOnDarkAndLight) {
-    if (gles2::fontFileFor("Arial").empty()) GTEST_SKIP() << "no DejaVu Sans font installed";
+    if (pictures::fontFileFor("Arial").empty()) GTEST_SKIP() << "no DejaVu Sans font installed";
     for (const char* line : {"si_dark.png 300x200 shape=rect color=#202080 rect=50,50,200,100 label=\"hair spa\"",
                              "si_light.png 300x200 shape=rect color=#f0f0a0 rect=50,50,200,100 label=\"hair spa\""}) {
         StandInEntry e = entry(line);
-        Image img = gles2::drawStandIn(e);
+        Image img = pictures::drawStandIn(e);
         int ink = inkPixels(img, 50, 50, 250, 150, e.color);
         EXPECT_GT(ink, 150) << line << ": the label stands out from the fill";
         // Nothing is drawn outside the placement rectangle, label included.
@@ -87,16 +87,16 @@ TEST_F(StandInsTest, LabelIsDrawnInsideItsShapeReadablyOnDarkAndLight) {
     }
     // A long label on a small button still fits inside it.
     StandInEntry small = entry("si_small.png 90x90 shape=ellipse color=#ab47bc label=\"a long label for a small button\"");
-    Image img = gles2::drawStandIn(small);
+    Image img = pictures::drawStandIn(small);
     EXPECT_GT(inkPixels(img, 0, 0, 90, 90, small.color), 30);
 }
 
 TEST_F(StandInsTest, UnknownPictureGetsADefaultBoxNamedAfterTheFile) {
-    Image img = gles2::drawStandInNamed("no_such_picture_anywhere.png", 120, 80);
+    Image img = pictures::drawStandInNamed("no_such_picture_anywhere.png", 120, 80);
     ASSERT_EQ(img.width, 120);
     ASSERT_EQ(img.height, 80);
     EXPECT_EQ(px(img, 60, 5).a, 255);
-    if (!gles2::fontFileFor("").empty()) {
+    if (!pictures::fontFileFor("").empty()) {
         EXPECT_GT(inkPixels(img, 0, 0, 120, 80, Rgba(150, 150, 160, 255)), 30) << "the file name is written on it";
     }
 }
@@ -112,7 +112,7 @@ TEST_F(StandInsTest, ExportWritesEveryEntryAsAPngOfItsSize) {
         "export");
     std::string error;
     int count = -1;
-    ASSERT_TRUE(gles2::exportStandIns(dir.string(), &error, &count)) << error;
+    ASSERT_TRUE(pictures::exportStandIns(dir.string(), &error, &count)) << error;
     int safe = 0;  // whatever else the manifest holds is exported too, except names leaving the folder
     for (auto& [name, e] : StandInManifest::instance().entries()) safe += name.find("..") == std::string::npos;
     EXPECT_EQ(count, safe);
@@ -121,22 +121,22 @@ TEST_F(StandInsTest, ExportWritesEveryEntryAsAPngOfItsSize) {
     for (auto [name, w, h] : {std::tuple{"exp_a.png", 30, 20}, {"sub/exp_b.png", 10, 12}, {"exp_3.png", 8, 8}}) {
         Image back;
         std::string why;
-        ASSERT_TRUE(gles2::decodeImageFile((dir / name).string(), back, &why)) << name << ": " << why;
+        ASSERT_TRUE(pictures::decodeImageFile((dir / name).string(), back, &why)) << name << ": " << why;
         EXPECT_EQ(back.width, w) << name;
         EXPECT_EQ(back.height, h) << name;
     }
     // A file where the folder should be is an error, not a crash.
     std::ofstream(dir / "blocker") << "x";
-    EXPECT_FALSE(gles2::exportStandIns((dir / "blocker").string(), &error, &count));
+    EXPECT_FALSE(pictures::exportStandIns((dir / "blocker").string(), &error, &count));
     EXPECT_NE(error.find("blocker"), std::string::npos) << error;
     fs::remove_all(dir);
 }
 
 TEST_F(StandInsTest, LabelsMeasureAndDrawWithDejaVuSansForArialAndUnknownFonts) {
-    if (gles2::fontFileFor("Arial").empty()) GTEST_SKIP() << "no DejaVu Sans font installed";
-    EXPECT_EQ(fs::path(gles2::fontFileFor("Arial")).filename(), "DejaVuSans.ttf");
-    EXPECT_EQ(fs::path(gles2::fontFileFor("Some Font Nobody Has")).filename(), "DejaVuSans.ttf");
-    gles2::installImageProvider();
+    if (pictures::fontFileFor("Arial").empty()) GTEST_SKIP() << "no DejaVu Sans font installed";
+    EXPECT_EQ(fs::path(pictures::fontFileFor("Arial")).filename(), "DejaVuSans.ttf");
+    EXPECT_EQ(fs::path(pictures::fontFileFor("Some Font Nobody Has")).filename(), "DejaVuSans.ttf");
+    pictures::installImageProvider();
     Label* shortL = Label::create("Hi", "Arial", 30);
     Label* longL = Label::create("Hi there, Velvet", "Arial", 30);
     Label* twoLines = Label::create("Hi\nthere", "Arial", 30);

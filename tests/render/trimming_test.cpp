@@ -12,7 +12,7 @@
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "platform/gles2/headless_gl.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 #include "support/headless_gl_test.h"
 
 using namespace ve;
@@ -51,7 +51,7 @@ class TrimmingTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        gles2::installImageProvider();
+        pictures::installImageProvider();
         StandInManifest::instance().parse("tr_block.png 60x40\ntr_hint.png 60x40\n", "tr");
     }
 };
@@ -148,7 +148,7 @@ TEST_F(TrimmingTest, AStandInIsTrimmedWhenLoadedAndPaintsNothingOutsideItsBounds
     for (const Case& c : cases) {
         Texture* t = TextureCache::instance().load(c.name);
         EXPECT_EQ(t->visibleRect(), c.bounds) << c.name << ": known before any pixel is drawn";
-        Image whole = gles2::drawStandInNamed(c.name, 200, 120);
+        Image whole = pictures::drawStandInNamed(c.name, 200, 120);
         const Rect& b = c.bounds;
         int painted = 0;
         for (int y = 0; y < 120; ++y)
@@ -197,7 +197,7 @@ TEST_F(TrimmingTest, PicturesMadeSideBySideAreThoseMadeOneByOne) {
 
     for (Texture* t : pictures) {
         ASSERT_TRUE(t->hasImage()) << t->name();
-        EXPECT_EQ(t->image().rgba, gles2::drawStandInNamed(t->name(), t->pixelWidth(), t->pixelHeight()).rgba)
+        EXPECT_EQ(t->image().rgba, pictures::drawStandInNamed(t->name(), t->pixelWidth(), t->pixelHeight()).rgba)
             << t->name();
     }
     EXPECT_EQ(decoded->visiblePixels().rgba, decodedPixels);

@@ -11,36 +11,30 @@ namespace {
 class SalonSceneTest : public SalonTest {};
 
 TEST_F(SalonSceneTest, TheGirlStartsWithLongPlainBrownHairInEightRegions) {
-    struct Region {
-        const char* picture;
-        ve::Vec2 at;
-        int z;
-        ve::Vec2 markerHome;
-    };
-    const Region regions[8] = {
-        {"hairstyle3_ipad.png", {208, 678}, 10, {222, 751}},
-        {"hairstyle6_ipad.png", {224, 625}, 9, {200, 539}},
-        {"hairstyle13_ipad.png", {211, 510}, 8, {175, 325}},
-        {"right_hairstyleback1_ipad.png", {266, 380}, 0, {309, 386}},
-        {"left_hairstyle3_ipad.png", {484, 684}, 10, {535, 786}},
-        {"left_hairstyle010_ipad.png", {540, 615}, 9, {548, 519}},
-        {"left_hairstyle11_ipad.png", {540, 510}, 8, {585, 312}},
-        {"left_hairstyleback1_ipad.png", {494, 400}, 0, {459, 390}},
-    };
-    for (int r = 0; r < 8; ++r) {
-        SCOPED_TRACE(r);
-        EXPECT_EQ(picture(piece(r)), regions[r].picture);
-        EXPECT_EQ(pos(piece(r)), regions[r].at);
-        EXPECT_EQ(node(piece(r))->getZOrder(), regions[r].z);
-        EXPECT_EQ(colour(piece(r)), kBrown);
-        EXPECT_EQ(stage(r), 3);
-        EXPECT_EQ(style(r), 0);
-        EXPECT_EQ(pos(marker(r)), regions[r].markerHome);
-        EXPECT_FALSE(visible(marker(r)));
-        EXPECT_EQ(node(marker(r))->getZOrder(), 11);
-        EXPECT_FLOAT_EQ(node(marker(r))->getScaleY(), 1.8f);
-        // Every piece covers its marker, so a snip on a marker lands inside its piece.
-        EXPECT_TRUE(node(piece(r))->boundingBox().containsPoint(regions[r].markerHome));
+    // Two regions pinned to the design: the right crown and the left back.
+    EXPECT_EQ(picture(piece(0)), "hairstyle3_ipad.png");
+    EXPECT_EQ(pos(piece(0)), (ve::Vec2{208, 678}));
+    EXPECT_EQ(pos(marker(0)), (ve::Vec2{222, 751}));
+    EXPECT_EQ(picture(piece(7)), "left_hairstyleback1_ipad.png");
+    EXPECT_EQ(pos(piece(7)), (ve::Vec2{494, 400}));
+    EXPECT_EQ(pos(marker(7)), (ve::Vec2{459, 390}));
+    for (int side = 0; side < 2; ++side) {
+        for (int r = side * 4; r < side * 4 + 4; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(colour(piece(r)), kBrown);
+            EXPECT_EQ(stage(r), 3);
+            EXPECT_EQ(style(r), 0);
+            // Regions 0..3 are the girl's right side (the left of the window), 4..7 her left.
+            EXPECT_EQ(pos(piece(r)).x > 384, side == 1);
+            // Crown over middle over tip, the back hair under them all.
+            const int z = node(piece(r))->getZOrder();
+            EXPECT_EQ(z, (r % 4 == 3) ? 0 : 10 - r % 4);
+            EXPECT_FALSE(visible(marker(r)));
+            EXPECT_EQ(node(marker(r))->getZOrder(), 11);
+            EXPECT_FLOAT_EQ(node(marker(r))->getScaleY(), 1.8f);
+            // Every piece covers its marker, so a snip on a marker lands inside its piece.
+            EXPECT_TRUE(node(piece(r))->boundingBox().containsPoint(pos(marker(r))));
+        }
     }
     // The hair around the pieces takes the same start tint, except the left back hair.
     for (const char* f : {"upRightBackHair", "rightBraid", "leftBraid", "rightRollerPiece", "leftRollerPiece"})

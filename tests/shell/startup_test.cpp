@@ -346,13 +346,19 @@ TEST_F(LifecycleTest, SettingsComeFromTheSetterOrTheEnvironment) {
     EXPECT_EQ(gameSettings().analyticsEndpoint, "http://127.0.0.1:9/collect");
     EXPECT_EQ(gameSettings().trackingId, "T-1");
     EXPECT_EQ(gameSettings().adUnit, "unit-1");
-    // The environment fills only what no flag or setter set.
-    gameSettings().adUnit.clear();
+    // The environment fills only what no flag or setter set; a setting given as nothing stays
+    // empty (a flag "--ad-unit ''" turns off what the environment holds).
+    gameSettings() = GameSettings{};
+    EXPECT_TRUE(velvet::setSetting("tracking-id", "T-1"));
+    EXPECT_TRUE(velvet::setSetting("ad-unit", ""));
+    setenv("VELVET_ANALYTICS_ENDPOINT", "http://127.0.0.1:9/env", 1);
     setenv("VELVET_TRACKING_ID", "from-env", 1);
     setenv("VELVET_AD_UNIT", "unit-env", 1);
     readSettingsFromEnvironment();
+    EXPECT_EQ(gameSettings().analyticsEndpoint, "http://127.0.0.1:9/env");
     EXPECT_EQ(gameSettings().trackingId, "T-1");
-    EXPECT_EQ(gameSettings().adUnit, "unit-env");
+    EXPECT_EQ(gameSettings().adUnit, "");
+    unsetenv("VELVET_ANALYTICS_ENDPOINT");
     unsetenv("VELVET_TRACKING_ID");
     unsetenv("VELVET_AD_UNIT");
     gameSettings() = GameSettings{};

@@ -165,7 +165,6 @@ int desktop(long swaps) {
 #else
     parlor::closeDesktop(nullptr, std::move(window));
 #endif
-    SDL_Quit();
     return rc;
 }
 #endif

@@ -18,7 +18,7 @@
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "platform/gles2/gles2_renderer.h"
-#include "platform/gles2/image_provider.h"
+#include "platform/pictures/pictures.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ int main() {
         return 1;
     }
     emscripten_webgl_make_context_current(ctx);
-    ve::gles2::installImageProvider();
+    ve::pictures::installImageProvider();
     ve::StandInManifest::instance().parse("bunny.png 26x37 shape=roundrect color=#f5c6dc\n", "bunnymark");
 
     int w = 0, h = 0;

@@ -1,6 +1,7 @@
 // The CPU side of pictures and text: decoding picture files, drawing stand-ins from their manifest
 // entry, measuring and rasterising label text, and writing PNGs. Needs no GL context, so the
-// headless null path and the tests use it as well as every real target.
+// headless null path and the tests use it as well as every real target. This is the folder's
+// public face; its other headers are what the folder's files share among themselves.
 #pragma once
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 #include "engine/standins.h"
 #include "engine/texture.h"
 
-namespace ve::gles2 {
+namespace ve::pictures {
 
 // Installs the decoder and stand-in drawing into TextureCache and the font metrics and rasteriser
 // into Label. Safe to call more than once.
@@ -66,4 +67,4 @@ bool writePng(const std::string& path, const Image& img, std::string* error = nu
 // gets the number of pictures written.
 bool exportStandIns(const std::string& dir, std::string* error = nullptr, int* count = nullptr);
 
-}  // namespace ve::gles2
+}  // namespace ve::pictures
