@@ -69,8 +69,11 @@ std::vector<uint8_t> wavFile(const Tune& t) {
         f.push_back(uint8_t(v));
         f.push_back(uint8_t(v >> 8));
     };
-    auto tag = [&f](const char* s) { f.insert(f.end(), s, s + 4); };
+    auto tag = [&f](const char* s) {
+        for (int i = 0; i < 4; ++i) f.push_back(uint8_t(s[i]));
+    };
     const uint32_t dataBytes = uint32_t(t.samples.size() * 2);
+    f.reserve(44 + dataBytes);  // the header and the samples, written once
     tag("RIFF");
     u32(36 + dataBytes);
     tag("WAVE");

@@ -102,7 +102,9 @@ TEST_F(KitBuildTest, AGroupIsNamedBeforeItIsBuiltThenBuiltOneSpritePerPointInOrd
         EXPECT_FLOAT_EQ(s->getScaleX(), 0.625f);
         EXPECT_FLOAT_EQ(s->getScaleY(), 0.5f);
         // Point order is creation order, so it is the drawing order among equal z.
-        if (i > 0) EXPECT_LT(std::find(kids.begin(), kids.end(), l->dots[i - 1]), std::find(kids.begin(), kids.end(), s));
+        if (i > 0) {
+            EXPECT_LT(std::find(kids.begin(), kids.end(), l->dots[i - 1]), std::find(kids.begin(), kids.end(), s));
+        }
     }
     // The start look of a group without one is a fresh sprite's; a point past the array's end is
     // not built.

@@ -43,6 +43,11 @@ const kit::DragTool<TableLayer> kTools[] = {
 
 class KitTest : public GameTest {
 protected:
+    // The name of the tool that took a phase, or "(none)": a wrong answer fails, never crashes.
+    template <class Tool>
+    static std::string takerName(const Tool* t) {
+        return t ? t->name : "(none)";
+    }
     TableLayer* make() {
         TableLayer* l = ve::createLayer<TableLayer>();
         held_ = l;
@@ -90,7 +95,9 @@ TEST_F(KitTest, ARowWithNoPictureForAnUnknownGirlIsNotBuilt) {
         const bool known = girl == 2;
         EXPECT_EQ(l->body != nullptr, known) << girl;
         EXPECT_EQ(l->fields().find("body") != nullptr, known) << girl;
-        if (known) EXPECT_EQ(l->body->pictureName(), "girl2_body.png");
+        if (known) {
+            EXPECT_EQ(l->body->pictureName(), "girl2_body.png");
+        }
         EXPECT_NE(l->spots[0], nullptr) << girl;
     }
 }
@@ -220,7 +227,7 @@ TEST_F(KitTest, FirstActiveToolTakesThePhaseAndAPickingTapKeepsItInHand) {
     ASSERT_NE(t, nullptr);
     EXPECT_STREQ(t->name, "brush");
     // A phase the tool has no step for still belongs to it: the comb does not see the move.
-    EXPECT_STREQ(kit::dispatchTools(*l, kTools, ve::TouchPhase::Moved, {})->name, "brush");
+    EXPECT_EQ(takerName(kit::dispatchTools(*l, kTools, ve::TouchPhase::Moved, {})), "brush");
     picking.pick();
     EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::PickingTap);
     EXPECT_EQ(kit::endTools(*l, kTools, {}, picking), kit::TouchEnd::Tool);
@@ -243,9 +250,9 @@ TEST_F(KitTest, AToolWithoutAFlagTakesATouchOnItsSprite) {
     const ve::Rect box = l->spots[0]->boundingBox();
     ASSERT_FALSE(l->spots[0]->isVisible());
     EXPECT_EQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX() + 1, box.midY()}), nullptr);
-    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX(), box.midY()})->name, "spot");
+    EXPECT_EQ(takerName(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.maxX(), box.midY()})), "spot");
     l->brush = 1;  // a raised flag comes first in its table
-    EXPECT_STREQ(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.midX(), box.midY()})->name, "brush");
+    EXPECT_EQ(takerName(kit::dispatchTools(*l, tools, ve::TouchPhase::Began, {box.midX(), box.midY()})), "brush");
     EXPECT_EQ(l->seen, (std::vector<std::string>{"comb began", "brush began"}));
 }
 

@@ -80,7 +80,9 @@ TEST_P(ScenePagingTest, NextTurnsPageByPageUpToTheLastAndStopsThere) {
         EXPECT_EQ(page(), n);
         EXPECT_EQ(node(p().moved)->runningActionCount(), 1u);
         EXPECT_EQ(next->runningActionCount(), p().pulse == Pulse::Never ? 0u : 1u);  // the pulse
-        if (p().nextLog) EXPECT_EQ(logLines().back(), logged(p().nextLog, n));
+        if (p().nextLog) {
+            EXPECT_EQ(logLines().back(), logged(p().nextLog, n));
+        }
         wait(1.1);
         expectAt(onPage(n));
     }
@@ -94,7 +96,9 @@ TEST_P(ScenePagingTest, NextTurnsPageByPageUpToTheLastAndStopsThere) {
     EXPECT_EQ(page(), p().last);
     EXPECT_EQ(node(p().moved)->runningActionCount(), 0u);
     EXPECT_EQ(next->runningActionCount(), p().pulse == Pulse::Always ? 1u : 0u);
-    if (p().nextLog) EXPECT_EQ(logLines().back(), logged(p().nextLog, p().last + 1));
+    if (p().nextLog) {
+        EXPECT_EQ(logLines().back(), logged(p().nextLog, p().last + 1));
+    }
     wait(1.1);
     expectAt(onPage(p().last));
     EXPECT_FLOAT_EQ(next->getScaleX(), 1.0f);  // a pulse ends at the button's own scale
@@ -104,7 +108,9 @@ TEST_P(ScenePagingTest, NextTurnsPageByPageUpToTheLastAndStopsThere) {
         SCOPED_TRACE(n);
         press(p().prev);
         EXPECT_EQ(page(), n);
-        if (p().prevLog) EXPECT_EQ(logLines().back(), logged(p().prevLog, n));
+        if (p().prevLog) {
+            EXPECT_EQ(logLines().back(), logged(p().prevLog, n));
+        }
         expectAt(onPage(n));
     }
     EXPECT_EQ(node(p().moved)->runningActionCount(), 0u);
