@@ -1,7 +1,7 @@
 // Under AddressSanitizer, leaks are checked once the last test has ended, while every thread the
-// tests started (the GL driver's among them) is idle, instead of during the process's exit:
-// LeakSanitizer's tracer can crash on a thread that exit-time work is tearing down. The check is
-// the same one, and the exit-time check then does not run again.
+// tests started (the GL driver's among them) is idle and every library is still loaded, instead
+// of during the process's exit, where the order in which singletons, driver threads and libraries
+// go is not ours. The check is the same one, and the exit-time check then does not run again.
 #if defined(__SANITIZE_ADDRESS__)
 #define VE_LEAK_CHECK_AFTER_TESTS 1
 #elif defined(__has_feature)
