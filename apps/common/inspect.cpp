@@ -97,30 +97,23 @@ int idOf(const Walk& w, const ve::Node* n) {
 void node(JsonWriter& w, const Walk& walk, const ve::Node* n) {
     const NodeInfo& ni = walk.info.at(n);
     w.beginObject(true);
-    w.key("id");
-    w.value(ni.id);
-    w.key("parent");
-    w.value(n->getParent() ? idOf(walk, n->getParent()) : -1);
-    w.key("key");
-    w.value(ni.key);
+    w.member("id", ni.id);
+    w.member("parent", n->getParent() ? idOf(walk, n->getParent()) : -1);
+    w.member("key", ni.key);
     auto f = walk.fields.find(n);
     writeNodeKeys(w, n, f != walk.fields.end() ? &f->second : nullptr);
     // What the page adds to the dump's keys: shown with every ancestor, the parked state, the
     // transform and world box at full precision, the place in the drawing order.
-    w.key("shown");
-    w.value(shown(n));
+    w.member("shown", shown(n));
     if (auto p = walk.parkedInUse.find(n); p != walk.parkedInUse.end()) {
-        w.key("parked");
-        w.value(!p->second);
+        w.member("parked", !p->second);
     }
     w.key("m");
     affine(w, n->toWorldTransform());
     w.key("box");
     rect(w, n->worldBoundingBox());
-    w.key("draw");
-    w.value(ni.draw);
-    w.key("paints");
-    w.value(paints(n));
+    w.member("draw", ni.draw);
+    w.member("paints", paints(n));
     w.endObject();
 }
 
@@ -154,8 +147,7 @@ std::string inspectSnapshot() {
     writeWhere(w);
     w.key("globals");
     writeGlobals(w);
-    w.key("log");
-    w.value(ve::LogRecorder::instance().snapshot().size());
+    w.member("log", ve::LogRecorder::instance().snapshot().size());
     w.key("http");
     writeRequests(w);
 
@@ -169,22 +161,17 @@ std::string inspectSnapshot() {
     w.beginArray(true);
     for (const auto& h : router.handlers()) {
         w.beginObject(true);
-        w.key("targeted");
-        w.value(h.targeted);
-        w.key("priority");
-        w.value(h.priority);
-        w.key("swallows");
-        w.value(h.swallows);
+        w.member("targeted", h.targeted);
+        w.member("priority", h.priority);
+        w.member("swallows", h.swallows);
         if (h.node) {
-            w.key("node");
-            w.value(idOf(walk, h.node));
+            w.member("node", idOf(walk, h.node));
         }
         w.key("areas");
         w.beginArray(true);
         for (const auto& a : h.areas) {
             w.beginObject(true);
-            w.key("node");
-            w.value(idOf(walk, a.node));
+            w.member("node", idOf(walk, a.node));
             w.key("m");
             affine(w, a.toArea);
             w.key("r");

@@ -20,6 +20,12 @@ public:
     void endArray() { close(']'); }
     // The key of the next value inside an object.
     void key(std::string_view k);
+    // A key and its value.
+    template <class V>
+    void member(std::string_view k, const V& v) {
+        key(k);
+        value(v);
+    }
 
     void value(std::string_view s);
     void value(const char* s) { value(std::string_view(s ? s : "")); }

@@ -107,19 +107,15 @@ bool enabledOf(const ve::Node* n) {
 void writeWhere(JsonWriter& w) {
     ve::Director& d = ve::Director::instance();
     ve::Layer* layer = d.runningLayer();
-    w.key("scene");
-    w.value(layer ? layer->sceneClassName() : "");
-    w.key("frame");
-    w.value(d.frameCount());
-    w.key("time");
-    w.value(d.totalTime());
+    w.member("scene", layer ? layer->sceneClassName() : "");
+    w.member("frame", d.frameCount());
+    w.member("time", d.totalTime());
 }
 
 void writeGlobals(JsonWriter& w) {
     w.beginObject(true);
     for (const auto& g : globalsTable()) {
-        w.key(g.name);
-        w.value(*g.value);
+        w.member(g.name, *g.value);
     }
     w.endObject();
 }
@@ -129,42 +125,28 @@ void writeRequests(JsonWriter& w) {
     w.beginArray(sent.empty());
     for (const auto& s : sent) {
         w.beginObject(true);
-        w.key("url");
-        w.value(s.url);
-        w.key("type");
-        w.value(s.type);
-        w.key("tag");
-        w.value(s.tag);
-        w.key("outcome");
-        w.value(ve::HttpClient::outcomeName(s.outcome));
-        w.key("code");
-        w.value(s.code);
+        w.member("url", s.url);
+        w.member("type", s.type);
+        w.member("tag", s.tag);
+        w.member("outcome", ve::HttpClient::outcomeName(s.outcome));
+        w.member("code", s.code);
         w.endObject();
     }
     w.endArray();
 }
 
 void writeNodeKeys(JsonWriter& w, const ve::Node* n, const std::string* field) {
-    w.key("type");
-    w.value(n->typeName());
+    w.member("type", n->typeName());
     if (field) {
-        w.key("field");
-        w.value(*field);
+        w.member("field", *field);
     }
-    w.key("picture");
-    w.value(pictureOf(n));
-    w.key("x");
-    w.value(n->getPositionX());
-    w.key("y");
-    w.value(n->getPositionY());
-    w.key("z");
-    w.value(n->getZOrder());
-    w.key("visible");
-    w.value(n->isVisible());
-    w.key("enabled");
-    w.value(enabledOf(n));
-    w.key("opacity");
-    w.value(int(n->getOpacity()));
+    w.member("picture", pictureOf(n));
+    w.member("x", n->getPositionX());
+    w.member("y", n->getPositionY());
+    w.member("z", n->getZOrder());
+    w.member("visible", n->isVisible());
+    w.member("enabled", enabledOf(n));
+    w.member("opacity", int(n->getOpacity()));
     w.key("color");
     w.beginArray(true);
     ve::Rgb c = n->getColor();
@@ -172,31 +154,21 @@ void writeNodeKeys(JsonWriter& w, const ve::Node* n, const std::string* field) {
     w.value(int(c.g));
     w.value(int(c.b));
     w.endArray();
-    w.key("rotation");
-    w.value(n->getRotation());
-    w.key("scaleX");
-    w.value(n->getScaleX());
-    w.key("scaleY");
-    w.value(n->getScaleY());
-    w.key("tag");
-    w.value(n->getTag());
-    w.key("actions");
-    w.value(n->runningActionCount());
+    w.member("rotation", n->getRotation());
+    w.member("scaleX", n->getScaleX());
+    w.member("scaleY", n->getScaleY());
+    w.member("tag", n->getTag());
+    w.member("actions", n->runningActionCount());
     // Extra facts of some types, after the common keys.
     ve::Size size = n->getContentSize();
-    w.key("width");
-    w.value(size.width);
-    w.key("height");
-    w.value(size.height);
+    w.member("width", size.width);
+    w.member("height", size.height);
     if (auto* label = dynamic_cast<const ve::Label*>(n)) {
-        w.key("text");
-        w.value(label->getString());
+        w.member("text", label->getString());
     }
     if (auto* p = dynamic_cast<const ve::ParticleSystem*>(n)) {
-        w.key("particles");
-        w.value(p->getParticleCount());
-        w.key("totalParticles");
-        w.value(p->getTotalParticles());
+        w.member("particles", p->getParticleCount());
+        w.member("totalParticles", p->getTotalParticles());
     }
 }
 
@@ -229,28 +201,20 @@ void writeFieldValue(JsonWriter& w, const ve::FieldTable::Entry& e) {
                 w.value(*p);
             } else if constexpr (std::is_same_v<P, ve::Vec2>) {
                 w.beginObject(true);
-                w.key("x");
-                w.value(p->x);
-                w.key("y");
-                w.value(p->y);
+                w.member("x", p->x);
+                w.member("y", p->y);
                 w.endObject();
             } else if constexpr (std::is_same_v<P, ve::Size>) {
                 w.beginObject(true);
-                w.key("width");
-                w.value(p->width);
-                w.key("height");
-                w.value(p->height);
+                w.member("width", p->width);
+                w.member("height", p->height);
                 w.endObject();
             } else if constexpr (std::is_same_v<P, ve::Rect>) {
                 w.beginObject(true);
-                w.key("x");
-                w.value(p->origin.x);
-                w.key("y");
-                w.value(p->origin.y);
-                w.key("width");
-                w.value(p->size.width);
-                w.key("height");
-                w.value(p->size.height);
+                w.member("x", p->origin.x);
+                w.member("y", p->origin.y);
+                w.member("width", p->size.width);
+                w.member("height", p->size.height);
                 w.endObject();
             } else if constexpr (std::is_same_v<P, const char*>) {
                 if (*p) w.value(*p); else w.null();
@@ -284,18 +248,12 @@ std::string stateDump() {
     ve::AudioEngine& a = ve::AudioEngine::instance();
     w.key("audio");
     w.beginObject(true);
-    w.key("music");
-    w.value(a.music());
-    w.key("music_playing");
-    w.value(a.isMusicPlaying());
-    w.key("music_paused");
-    w.value(a.isMusicPaused());
-    w.key("effects_paused");
-    w.value(a.soundsPaused());
-    w.key("music_volume");
-    w.value(a.musicVolume());
-    w.key("effects_volume");
-    w.value(a.soundVolume());
+    w.member("music", a.music());
+    w.member("music_playing", a.isMusicPlaying());
+    w.member("music_paused", a.isMusicPaused());
+    w.member("effects_paused", a.soundsPaused());
+    w.member("music_volume", a.musicVolume());
+    w.member("effects_volume", a.soundVolume());
     w.endObject();
 
     w.key("host");
@@ -332,20 +290,15 @@ std::string stateDump() {
     const ve::FrameStats& st = d.lastFrameStats();
     w.key("stats");
     w.beginObject(true);
-    w.key("draw_calls");
-    w.value(st.drawCalls);
-    w.key("quads");
-    w.value(st.quads);
-    w.key("pixels");
-    w.value(st.pixels);
+    w.member("draw_calls", st.drawCalls);
+    w.member("quads", st.quads);
+    w.member("pixels", st.pixels);
     // Picture memory held now, as it really is: the trimmed parts kept on the CPU (pictures not
     // yet on a GPU, labels) and what the renderer holds on the GPU.
     w.key("textureBytes");
     w.beginObject(true);
-    w.key("cpu");
-    w.value(static_cast<long long>(ve::Texture::heldCpuBytes()));
-    w.key("gpu");
-    w.value(static_cast<long long>(d.renderer() ? d.renderer()->textureBytes() : 0));
+    w.member("cpu", static_cast<long long>(ve::Texture::heldCpuBytes()));
+    w.member("gpu", static_cast<long long>(d.renderer() ? d.renderer()->textureBytes() : 0));
     w.endObject();
     w.endObject();
     w.endObject();

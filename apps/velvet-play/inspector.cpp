@@ -100,14 +100,12 @@ std::string Inspector::page() const {
     std::string data;
     JsonWriter w(data);
     w.beginObject(true);
-    w.key("script");
-    w.value(scriptName_);
+    w.member("script", scriptName_);
     w.key("lines");
     w.beginArray(true);
     for (const auto& l : lines_) w.value(l);
     w.endArray();
-    w.key("noPictures");
-    w.value(noPictures_);
+    w.member("noPictures", noPictures_);
     w.key("log");
     w.beginArray(true);
     for (const auto& l : ve::LogRecorder::instance().snapshot()) w.value(l);
@@ -116,12 +114,9 @@ std::string Inspector::page() const {
     w.beginArray(true);
     for (const Stop& s : stops_) {
         w.beginObject(true);
-        w.key("why");
-        w.value(s.why);
-        w.key("line");
-        w.value(s.line);
-        w.key("shot");
-        w.value(s.jpeg.empty() ? std::string() : "data:image/jpeg;base64," + base64(s.jpeg));
+        w.member("why", s.why);
+        w.member("line", s.line);
+        w.member("shot", s.jpeg.empty() ? std::string() : "data:image/jpeg;base64," + base64(s.jpeg));
         w.endObject();
     }
     w.endArray();

@@ -178,18 +178,13 @@ EMSCRIPTEN_KEEPALIVE const char* velvet_web_field_box(const char* name) {
     play::JsonWriter w(out);
     w.beginObject(true);
     if (!n) {
-        w.key("error");
-        w.value(why.empty() ? std::string("no field name") : why);
+        w.member("error", why.empty() ? std::string("no field name") : why);
     } else {
         ve::Rect r = n->worldBoundingBox();
-        w.key("x");
-        w.value(r.origin.x);
-        w.key("y");
-        w.value(r.origin.y);
-        w.key("width");
-        w.value(r.size.width);
-        w.key("height");
-        w.value(r.size.height);
+        w.member("x", r.origin.x);
+        w.member("y", r.origin.y);
+        w.member("width", r.size.width);
+        w.member("height", r.size.height);
     }
     w.endObject();
     return out.c_str();
