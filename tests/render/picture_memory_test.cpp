@@ -18,6 +18,7 @@
 #include "platform/gles2/gles2_renderer.h"
 #include "platform/gles2/headless_gl.h"
 #include "platform/pictures/pictures.h"
+#include "render/block_picture.h"
 #include "support/headless_gl_test.h"
 
 using namespace ve;
@@ -27,16 +28,7 @@ namespace {
 
 // A 40 x 30 picture, transparent but for an opaque 10 x 8 block of one colour at (12, 9).
 Image blockPicture(Rgba c) {
-    Image img;
-    img.width = 40;
-    img.height = 30;
-    img.rgba.assign(40 * 30 * 4, 0);
-    for (int y = 9; y < 17; ++y)
-        for (int x = 12; x < 22; ++x) {
-            uint8_t* p = &img.rgba[(size_t(y) * 40 + size_t(x)) * 4];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
-        }
-    return img;
+    return ::blockPicture(40, 30, 12, 9, 10, 8, [c](int, int) { return c; });
 }
 // The block and the one transparent pixel kept around it.
 const Rect kVisible(11, 8, 12, 10);

@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 #include "engine/standins.h"
 #include "platform/gles2/headless_gl.h"
+#include "render/block_picture.h"
 #include "platform/pictures/pictures.h"
 #include "support/headless_gl_test.h"
 
@@ -22,15 +23,8 @@ namespace {
 // A 60 x 40 picture, transparent but for an opaque 10 x 6 block at (20, 8) (origin top left),
 // and, when `hint` is set, a barely visible pixel in each corner (so it cannot be trimmed).
 Image blockPicture(bool hint) {
-    Image img;
-    img.width = 60;
-    img.height = 40;
-    img.rgba.assign(60 * 40 * 4, 0);
-    for (int y = 8; y < 14; ++y)
-        for (int x = 20; x < 30; ++x) {
-            uint8_t* p = &img.rgba[(size_t(y) * 60 + size_t(x)) * 4];
-            p[0] = uint8_t(200 + x), p[1] = uint8_t(10 * (y - 8)), p[2] = 90, p[3] = 255;
-        }
+    Image img = ::blockPicture(60, 40, 20, 8, 10, 6,
+                               [](int x, int y) { return Rgba{uint8_t(200 + x), uint8_t(10 * (y - 8)), 90, 255}; });
     if (hint)
         for (int c : {0, 59, 60 * 39, 60 * 39 + 59}) img.rgba[size_t(c) * 4 + 3] = 1;
     return img;
