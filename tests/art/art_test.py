@@ -102,17 +102,11 @@ class DrawnPictures(unittest.TestCase):
                         specks.append("%s is not a faint spray particle (peak %d, mean %.1f)"
                                       % (name, max(alphas), sum(alphas) / float(len(alphas))))
                     continue
-                xs, ys = [], []
-                for y in range(0, H, 2):
-                    row = rows[y]
-                    for x in range(0, W, 2):
-                        if row[x * 4 + 3] >= 128:
-                            xs.append(x)
-                            ys.append(y)
-                if not xs:
+                extent = render.alpha_extent(rows, W, H, 2, 128)
+                if not extent:
                     specks.append("%s draws nothing" % name)
                     continue
-                x0, y0, x1, y1 = min(xs), min(ys), max(xs) + 2, max(ys) + 2
+                x0, y0, x1, y1 = extent[0], extent[1], extent[2] + 2, extent[3] + 2
                 if rect:
                     rx, ry, rw, rh = rect
                     ix = max(0, min(x1, rx + rw) - max(x0, rx))

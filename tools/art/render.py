@@ -181,6 +181,21 @@ def read_png(path):
     return w, h, rows
 
 
+def alpha_extent(rows, w, h, step, threshold):
+    """(x0, y0, x1, y1) of the samples every `step` pixels whose alpha is at least `threshold`,
+    x1 and y1 the last such sample's own coordinates; None when there is none."""
+    xs, ys = [], []
+    for y in range(0, h, step):
+        row = rows[y]
+        for x in range(0, w, step):
+            if row[x * 4 + 3] >= threshold:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 def png_size(path):
     with open(path, "rb") as f:
         head = f.read(24)

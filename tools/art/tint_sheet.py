@@ -2,7 +2,7 @@
 """A contact sheet of the pictures the scenes tint: each picture under every colour its scene can
 give it, multiplied in as the renderer does, on a skin-coloured card so make-up reads as worn.
 
-    python3 tools/art/tint_sheet.py --assets build/release/assets --out out/tints.png
+    python3 tools/art/tint_sheet.py --assets build/release/art-drawn --out out/tints.png
 
 The colours are read from the game's own tables (game/kit/palettes.cpp and the salon's colour
 table), so the sheet shows what a player can pick. One PNG is written (rsvg-convert renders it);
@@ -70,16 +70,10 @@ def drawn_box(path):
     """(x, y, w, h) of the part of the picture that is drawn: full-window layers show a small
     piece, and the sheet shows that piece."""
     w, h, rows = render.read_png(path)
-    xs, ys = [], []
-    for y in range(0, h, 3):
-        row = rows[y]
-        for x in range(0, w, 3):
-            if row[x * 4 + 3] >= 24:
-                xs.append(x)
-                ys.append(y)
-    if not xs:
+    extent = render.alpha_extent(rows, w, h, 3, 24)
+    if not extent:
         return 0, 0, w, h
-    x0, y0, x1, y1 = max(0, min(xs) - 3), max(0, min(ys) - 3), min(w, max(xs) + 5), min(h, max(ys) + 5)
+    x0, y0, x1, y1 = max(0, extent[0] - 3), max(0, extent[1] - 3), min(w, extent[2] + 5), min(h, extent[3] + 5)
     return x0, y0, x1 - x0, y1 - y0
 
 
@@ -140,7 +134,7 @@ def rows_of(assets):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--assets", required=True, help="the folder of the drawn pictures (build/<preset>/assets)")
+    ap.add_argument("--assets", required=True, help="the folder of the drawn pictures before they are optimised (build/<preset>/art-drawn)")
     ap.add_argument("--out", required=True, help="the PNG to write")
     ap.add_argument("--svg", help="also keep the SVG here")
     ap.add_argument("--rsvg", default="rsvg-convert")
